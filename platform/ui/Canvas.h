@@ -1,0 +1,39 @@
+#pragma once
+#include "Geometry.h"
+#include "Image.h"
+
+#include <memory>
+#include <string>
+
+namespace platform {
+
+enum class TextAlignment { Left, Center, Right };
+
+struct Font {
+    double size = 17;
+    bool bold = false;
+};
+
+// Text measurement, installed by the backend (SDL2_ttf); the null one estimates.
+class TextMetrics {
+public:
+    virtual ~TextMetrics() = default;
+    virtual Size measure(const std::string& utf8, const Font& font) = 0;
+    static TextMetrics& installed();
+    static void install(std::shared_ptr<TextMetrics> metrics);
+};
+
+// Where views draw. Every call names a rectangle in the view's own coordinates together with
+// the view-to-window transform; the backend maps it to pixels.
+class Canvas {
+public:
+    virtual ~Canvas() = default;
+    virtual void fillRect(const Rect& r, const Affine& toWindow, Color color, float alpha) = 0;
+    virtual void drawImage(const Image& image, const Rect& r, const Affine& toWindow, float alpha) = 0;
+    virtual void drawText(const std::string& utf8, const Font& font, Color color, const Rect& r,
+                          TextAlignment alignment, const Affine& toWindow, float alpha) = 0;
+    // Rounded panel used by alerts and sheets.
+    virtual void fillRoundedRect(const Rect& r, double radius, const Affine& toWindow, Color color, float alpha) = 0;
+};
+
+} // namespace platform

@@ -1,0 +1,61 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Decoded pixels, RGBA 8-bit, row-major, no padding.
+struct PixelBuffer {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgba;
+};
+
+// An image file. Its pixel size is read from the file header at creation; the pixels are
+// decoded only when a backend first draws it (or pixels() is asked for).
+class Image {
+public:
+    // UIImage imageNamed: looked up in the main bundle and cached for the process.
+    static std::shared_ptr<Image> named(const std::string& name);
+    // imageWithContentsOfFile: not cached.
+    static std::shared_ptr<Image> fromFile(const std::filesystem::path& path);
+    static std::shared_ptr<Image> fromPixels(PixelBuffer pixels);
+    static void clearCache();
+
+    const std::string& name() const { return name_; }
+    const std::filesystem::path& path() const { return path_; }
+    int pixelWidth() const { return width_; }
+    int pixelHeight() const { return height_; }
+    // Decodes through the installed decoder; nothing when there is none or the file is bad.
+    const PixelBuffer* pixels() const;
+
+    // Backends keep their texture here.
+    mutable std::shared_ptr<void> backendCache;
+
+private:
+    std::string name_;
+    std::filesystem::path path_;
+    int width_ = 0, height_ = 0;
+    mutable std::optional<PixelBuffer> pixels_;
+    mutable bool decodeTried_ = false;
+};
+
+// Decoding and encoding live in the backend (SDL2_image); the game code never sees them.
+class ImageCodec {
+public:
+    virtual ~ImageCodec() = default;
+    virtual std::optional<PixelBuffer> decode(const std::filesystem::path& path) = 0;
+    virtual bool savePng(const PixelBuffer& pixels, const std::filesystem::path& path) = 0;
+    virtual std::optional<std::vector<unsigned char>> encodeJpeg(const PixelBuffer& pixels, int quality) = 0;
+    virtual std::optional<std::vector<unsigned char>> encodePng(const PixelBuffer& pixels) = 0;
+
+    static ImageCodec* installed();
+    static void install(std::shared_ptr<ImageCodec> codec);
+};
+
+// Pixel size from a PNG or JPEG header; nothing for another or a damaged file.
+std::optional<std::pair<int, int>> readImageSize(const std::filesystem::path& path);
+
+} // namespace platform
