@@ -58,6 +58,10 @@ public:
     // Splits an answer-list file's text at every comma, trimming nothing.
     static List parseQuestionList(const std::string& text);
 
+    // Why the first-launch seeding was refused, naming the broken answer-list file; empty when
+    // the store seeded or restored. A refused seeding writes nothing to the preferences.
+    const std::string& seedError() const { return seedError_; }
+
 private:
     DataManager();
     void seed();
@@ -66,4 +70,5 @@ private:
     List qmt_, eng_, french_, spanish_, portugese_, german_, dutch_, italian_, russian_;
     int questionnumber_qmo_ = 0;
     int questionnumber_qmt_ = 0;
+    std::string seedError_;
 };
