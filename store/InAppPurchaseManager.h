@@ -65,10 +65,10 @@ private:
 
     // Credits `productIdentifier` once for `transaction`, saving before the transaction is
     // finished.
-    void creditOnce(const platform::PaymentTransaction& transaction, const std::string& productIdentifier);
+    void creditOnce(platform::PaymentTransaction& transaction, const std::string& productIdentifier);
     bool belongsToCurrentPurchase(const platform::PaymentTransaction& transaction) const;
     void observeQueue();
-    void invoke(const std::string& action);
+    void invoke(std::string action);
 
     std::set<std::string> ProductIdentifiers_;
     std::vector<platform::StoreProduct> Products_;

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <set>
@@ -73,7 +74,9 @@ enum class TransactionState : int { Purchasing = 0, Purchased = 1, Failed = 2, R
 
 class PaymentTransaction {
 public:
-    PaymentTransaction(std::string identifier, std::shared_ptr<const Payment> payment, TransactionState state);
+    PaymentTransaction(std::string identifier, std::shared_ptr<const Payment> payment, TransactionState state,
+                       std::optional<StoreError> error = std::nullopt,
+                       std::shared_ptr<PaymentTransaction> original = nullptr);
 
     const std::string& transactionIdentifier() const { return identifier_; }
     TransactionState transactionState() const { return state_; }
@@ -102,11 +105,12 @@ public:
     virtual void paymentQueue_updatedTransactions(PaymentQueue& queue, const TransactionList& transactions) = 0;
 };
 
-class PaymentQueue {
+class PaymentQueue : public std::enable_shared_from_this<PaymentQueue> {
 public:
-    // The queue of this data directory, made on first use.
+    // The queue of the current data directory, made on first use; it loads the transactions
+    // that an earlier run left unfinished.
     static PaymentQueue& defaultQueue();
-    // Forgets the queue (tests that build a fresh world).
+    // Forgets the queue and the stand-in's answers (tests that build a fresh world).
     static void resetDefaultQueue();
 
     // A newly registered observer is sent, on a later turn, every unfinished transaction in a
@@ -118,18 +122,24 @@ public:
     void addPayment(std::shared_ptr<const Payment> payment);
     // Removes a transaction in a final state from the queue and from the data directory.
     void finishTransaction(PaymentTransaction& transaction);
+    // Brings back the purchases the stand-in was told are restorable, as restored transactions.
     void restoreCompletedTransactions();
     // The unfinished transactions, oldest first.
     const TransactionList& transactions() const { return transactions_; }
 
-    struct Impl;
-    explicit PaymentQueue(std::unique_ptr<Impl> impl);
-    ~PaymentQueue();
+    explicit PaymentQueue(std::filesystem::path journal);
 
 private:
-    friend struct Impl;
-    std::unique_ptr<Impl> impl_;
+    void answerPayment(const std::shared_ptr<PaymentTransaction>& transaction);
+    void complete(const std::shared_ptr<PaymentTransaction>& transaction, TransactionState state,
+                  std::optional<StoreError> error);
+    void deliver(TransactionList transactions, std::vector<std::weak_ptr<PaymentTransactionObserver>> to);
+    void save() const;
+    std::string makeIdentifier();
+
+    std::filesystem::path journal_;
     TransactionList transactions_;
+    std::vector<std::weak_ptr<PaymentTransactionObserver>> observers_;
 };
 
 } // namespace platform
