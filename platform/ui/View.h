@@ -29,7 +29,8 @@ class View : public std::enable_shared_from_this<View> {
 public:
     View() = default;
     explicit View(Rect frame) : frame_(frame) {}
-    virtual ~View() = default;
+    // Subviews that outlive this view are told they have no superview any more.
+    virtual ~View();
     View(const View&) = delete;
     View& operator=(const View&) = delete;
 
