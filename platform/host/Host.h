@@ -21,7 +21,11 @@ struct LaunchOptions {
     bool headless = false;
     std::optional<std::string> script; // a file, or "-" for standard input
     std::optional<std::string> url;
+    bool help = false; // --help: print the usage and stop
 };
+
+// The usage text printed for --help and after a usage error.
+std::string usageText();
 
 // Parses the command line; nothing (and `error` set) on bad usage.
 std::optional<LaunchOptions> parseCommandLine(const std::vector<std::string>& args, std::string& error);

@@ -1,0 +1,143 @@
+#include "Host.h"
+
+#include "Automation.h"
+#include "Environment.h"
+#include "ScriptRunner.h"
+#include "WindowLoop.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/DataDirectory.h"
+#include "platform/foundation/Locale.h"
+#include "platform/foundation/LocalizedStrings.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
+
+#include <iostream>
+
+namespace platform {
+
+namespace {
+
+constexpr int kUsageStatus = 2;
+constexpr int kFailureStatus = 1;
+
+const char* const kFlagsHelp =
+    "  --data-dir DIR   where progress is kept (default: $XDG_DATA_HOME/torvanta or ~/.local/share/torvanta)\n"
+    "  --device KIND    phone (320x480), tall (320x568, the default) or tablet (768x1024)\n"
+    "  --lang CODE      preferred languages, e.g. fr or pt-BR:en (default: from the environment)\n"
+    "  --headless       no window; time passes only by the script's wait\n"
+    "  --script FILE    runs script commands from FILE, or from standard input with -\n"
+    "  URL              handed to the game as an opened URL after launch\n";
+
+// Tells the player, once the game is up, that the saved progress was damaged and what was kept.
+void showDamagedProgressAlert(const Preferences& prefs) {
+    const std::string damaged = prefs.file().filename().string() + ".damaged";
+    const std::string message =
+        prefs.values().empty()
+            ? "No good copy was found, so the game starts afresh. The damaged file is kept as " + damaged + "."
+            : "The last good copy of your progress was restored. The damaged file is kept as " + damaged + ".";
+    auto alert = std::make_shared<AlertView>(localizedString("Saved progress could not be read"),
+                                             localizedString(message), nullptr, localizedString("OK"));
+    RunLoop::main().performTurn([&alert] { alert->show(); });
+}
+
+int runScript(const std::string& script, Automation& automation) {
+    ScriptRunner runner(automation);
+    if (script == "-") return runner.runStream(std::cin, std::cout);
+    return runner.runFile(script, std::cout, std::cerr);
+}
+
+int runWorld(const LaunchOptions& options, const std::function<std::shared_ptr<ApplicationDelegate>()>& makeDelegate,
+             const BackendFactory& makeBackend) {
+    const std::filesystem::path dataDir = options.dataDir.empty() ? DataDirectory::defaultPath() : options.dataDir;
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (ec) {
+        std::cerr << "torvanta: cannot create the data directory " << dataDir.string() << ": " << ec.message() << "\n";
+        return kFailureStatus;
+    }
+    std::string error;
+    const auto lock = InstanceLock::acquire(dataDir, error);
+    if (!lock) {
+        std::cerr << "torvanta: another Torvanta is already running on the data directory " << dataDir.string()
+                  << (error.empty() ? "" : " (" + error + ")") << "\n";
+        return kFailureStatus;
+    }
+    DataDirectory::setCurrent(dataDir);
+
+    Bundle::setMain(std::make_shared<Bundle>(Bundle::defaultResourceRoot()));
+    const auto settings = installSettings(dataDir);
+    const auto prefs = installPreferences(dataDir / "preferences.json");
+    if (!prefs->loadError().empty()) log("preferences: " + prefs->loadError());
+    applyLanguages(options.languages.empty() ? languagesFromEnvironment() : options.languages);
+    applyDevice(options.device);
+    const bool headless = options.headless;
+    std::shared_ptr<Clock> clock = headless ? std::shared_ptr<Clock>(std::make_shared<ManualClock>())
+                                            : std::make_shared<SystemClock>();
+    RunLoop& loop = RunLoop::main();
+    loop.setClock(clock);
+    installStandIns(*settings, dataDir, headless ? UrlOpening::LogOnly : UrlOpening::Desktop);
+
+    std::unique_ptr<Backend> backend = makeBackend(headless);
+    if (!backend || !backend->open(options, error)) {
+        std::cerr << "torvanta: cannot open the window: " << (error.empty() ? "no backend" : error) << "\n";
+        return kFailureStatus;
+    }
+
+    Application& app = Application::shared();
+    app.setDelegate(makeDelegate());
+    app.launch();
+    loop.runDue();
+    if (!prefs->loadError().empty()) showDamagedProgressAlert(*prefs);
+    if (options.url) {
+        app.handOpenURL(*options.url);
+        loop.runDue();
+    }
+
+    WindowLoop windowLoop(*backend);
+    int status = 0;
+    if (options.script) {
+        Automation automation({
+            .waitRealTime = [&windowLoop](Millis ms) { return windowLoop.runFor(ms); },
+            .capture = [&backend, &loop]() -> std::optional<PixelBuffer> {
+                const Window* window = Window::key();
+                if (!window) return std::nullopt;
+                return backend->capture(*window, loop.now());
+            },
+        });
+        status = runScript(*options.script, automation);
+    } else if (!headless) {
+        windowLoop.run();
+    }
+
+    app.terminate();
+    loop.runDue();
+    Preferences::standard().synchronize();
+    return status;
+}
+
+} // namespace
+
+int runApplication(int argc, char** argv, std::function<std::shared_ptr<ApplicationDelegate>()> makeDelegate,
+                   BackendFactory makeBackend) {
+    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    std::string error;
+    const auto options = parseCommandLine(args, error);
+    if (!options) {
+        std::cerr << "torvanta: " << error << "\n" << usageText();
+        return kUsageStatus;
+    }
+    if (options->help) {
+        std::cout << usageText() << "\n" << kFlagsHelp;
+        return 0;
+    }
+    try {
+        return runWorld(*options, makeDelegate, makeBackend);
+    } catch (const std::exception& e) {
+        // Whatever a finished turn changed was saved at its end; save what is left and stop.
+        std::cerr << "torvanta: " << e.what() << "\n";
+        Preferences::standard().synchronize();
+        return kFailureStatus;
+    }
+}
+
+} // namespace platform
