@@ -1,6 +1,6 @@
 #include "Environment.h"
 
-#include "UrlOpeners.h"
+#include "LoggingUrlOpener.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/LocalizedStrings.h"
@@ -49,8 +49,8 @@ void applyDevice(DeviceKind device) {
 void installStandIns(const Settings& settings, const std::filesystem::path& dataDir, UrlOpening opener) {
     Application& app = Application::shared();
     app.setPushRegistrar(PushRegistration::fromSettings(settings, dataDir));
-    if (opener == UrlOpening::Desktop) app.setUrlOpener(std::make_shared<DesktopUrlOpener>());
-    else app.setUrlOpener(std::make_shared<LoggingUrlOpener>());
+    // With no opener of its own the application uses the desktop's.
+    if (opener == UrlOpening::LogOnly) app.setUrlOpener(std::make_shared<LoggingUrlOpener>());
 }
 
 } // namespace platform

@@ -28,7 +28,7 @@ std::string localizationFor(const std::vector<std::string>& languages, const std
 void applyDevice(DeviceKind device);
 
 // The stand-ins that the application object reaches: push registration from the settings, and
-// a URL opener (the desktop's, or one that only logs when `opener` is LogOnly).
+// the URL opener: the desktop's, or one that only logs (headless runs and tests).
 enum class UrlOpening { Desktop, LogOnly };
 void installStandIns(const Settings& settings, const std::filesystem::path& dataDir, UrlOpening opener);
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <sstream>
 
 namespace platform {
@@ -37,6 +38,13 @@ const std::string& needArgument(const std::string& verb, const std::string& argu
     return argument;
 }
 
+const std::map<std::string, void (Automation::*)()> kLifeCycle = {
+    {"background", &Automation::background},
+    {"foreground", &Automation::foreground},
+    {"resign", &Automation::resign},
+    {"activate", &Automation::activate},
+};
+
 } // namespace
 
 ScriptReply ScriptRunner::perform(const std::string& verb, const std::string& argument) {
@@ -58,18 +66,9 @@ ScriptReply ScriptRunner::perform(const std::string& verb, const std::string& ar
         const auto ms = parseNumber<Millis>(needArgument(verb, argument, "milliseconds"));
         if (!ms || *ms < 0) throw AutomationError("wait needs a number of milliseconds, got '" + argument + "'");
         automation_.wait(*ms);
-    } else if (verb == "background") {
+    } else if (const auto event = kLifeCycle.find(verb); event != kLifeCycle.end()) {
         needNoArgument(verb, argument);
-        automation_.background();
-    } else if (verb == "foreground") {
-        needNoArgument(verb, argument);
-        automation_.foreground();
-    } else if (verb == "resign") {
-        needNoArgument(verb, argument);
-        automation_.resign();
-    } else if (verb == "activate") {
-        needNoArgument(verb, argument);
-        automation_.activate();
+        (automation_.*event->second)();
     } else if (verb == "open-url") {
         automation_.openURL(needArgument(verb, argument, "a URL"));
     } else if (verb == "screenshot") {
