@@ -25,7 +25,7 @@ struct NavigationItem {
 class ViewController : public std::enable_shared_from_this<ViewController> {
 public:
     explicit ViewController(std::string nibName = "");
-    virtual ~ViewController() = default;
+    virtual ~ViewController();
     ViewController(const ViewController&) = delete;
     ViewController& operator=(const ViewController&) = delete;
 
@@ -61,6 +61,7 @@ public:
     bool connectOutlet(const std::string& name, const std::shared_ptr<View>& view);
     bool performAction(const std::string& name, View* sender);
     bool hasAction(const std::string& name) const { return actions_.count(name) != 0; }
+    bool hasOutlet(const std::string& name) const { return outlets_.count(name) != 0; }
 
     // A touch-up-inside target for a code-made control: a member of this screen, called only
     // while the screen lives.
@@ -114,6 +115,7 @@ private:
 class NavigationController : public ViewController {
 public:
     explicit NavigationController(std::shared_ptr<ViewController> root);
+    ~NavigationController() override;
     const char* className() const override { return "NavigationController"; }
 
     void pushViewController(std::shared_ptr<ViewController> controller, bool animated);
@@ -128,17 +130,24 @@ public:
     std::shared_ptr<View> navigationBar() const { return bar_; }
 
     void loadView() override;
+    // The appearance hooks pass on to the top screen (the window and modal presentation call
+    // them on the navigation controller).
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
     bool shouldAutorotateToInterfaceOrientation(InterfaceOrientation o) override;
 
 private:
     enum class Op { Push, Pop, PopToRoot };
     struct Request { Op op; std::shared_ptr<ViewController> controller; bool animated; };
     void request(Request r);
+    void drain();
     void apply(const Request& r);
     void show(const std::shared_ptr<ViewController>& incoming, const std::shared_ptr<ViewController>& outgoing,
               bool animated, bool forward);
     void layoutBar();
+    Rect childFrame() const;
 
     std::vector<std::shared_ptr<ViewController>> stack_;
     std::vector<Request> pending_;

@@ -52,6 +52,9 @@ public:
     static constexpr double kStatusBarHeight = 20;
 
 private:
+    // Keeps the layers in order among the window's subviews: root, modals, sheets, alerts.
+    void restack();
+
     std::shared_ptr<ViewController> root_;
     std::vector<std::shared_ptr<ViewController>> modals_;
     std::vector<std::shared_ptr<View>> sheets_;
