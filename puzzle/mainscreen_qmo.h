@@ -3,7 +3,9 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ViewController.h"
+#include "puzzle/PuzzleLayout.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -125,8 +127,10 @@ private:
     void rightAnswer();
     void showWrongAnswer();
     void setSlotsHidden(bool hidden);
-    void showAllLevelsAlert();
-    std::shared_ptr<platform::Label> hintLabel(int position) const;
+    PuzzleLayout layout() const;
+    std::shared_ptr<platform::View> slotView(int tag);
+    // hint1 to hint12, the label over answer position 0 to 11.
+    std::array<std::shared_ptr<platform::Label>*, 12> hintLabels();
 
     // The answer has been counted; no further tap may count it again.
     bool solved_ = false;

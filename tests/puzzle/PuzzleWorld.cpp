@@ -1,0 +1,108 @@
+#include "PuzzleWorld.h"
+
+#include "FakeRandom.h"
+
+#include "puzzle/PuzzleLayout.h"
+#include "puzzle/SupportedLanguages.h"
+
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Random.h"
+#include "platform/ui/Application.h"
+#include "progress/DataManager.h"
+
+#include <stdexcept>
+
+namespace {
+
+class HomeStandIn : public platform::ViewController {
+public:
+    void viewWillAppear(bool) override {
+        if (!platform::Preferences::standard().boolForKey("firstscreen_qmo")) return;
+        navigationController()->pushViewController(std::make_shared<mainscreen_qmo>(), true);
+    }
+};
+
+class Delegate : public platform::ApplicationDelegate {
+public:
+    bool application_didFinishLaunchingWithOptions(platform::Application&, const nlohmann::json&) override {
+        window = std::make_shared<platform::Window>(platform::Screen::mainBounds());
+        auto nav = std::make_shared<platform::NavigationController>(std::make_shared<HomeStandIn>());
+        window->setRootViewController(nav);
+        window->makeKeyAndVisible();
+        nav->pushViewController(std::make_shared<mainscreen_qmo>(), false);
+        return true;
+    }
+    std::shared_ptr<platform::Window> window;
+};
+
+} // namespace
+
+PuzzleWorld::PuzzleWorld(PuzzleWorldOptions o) {
+    world_ = std::make_unique<testsupport::TestWorld>(
+        testsupport::WorldOptions{o.device, {o.language}, nlohmann::json::object(), {}});
+    platform::Bundle::setMain(std::make_shared<platform::Bundle>(PUZZLE_FIXTURES));
+    DataManager::resetSharedInstanceForTesting();
+    platform::RandomSource::setSystem(std::make_shared<ListedRandom>(o.systemRandom));
+
+    auto& p = prefs();
+    p.setBool("firstRun_qmo", true);
+    p.setBool("firstRun_qmt", true);
+    p.setInteger("gamelevel_qmo", o.level);
+    p.setInteger("totalcoins", o.coins);
+    p.setInteger("totalquestions_qmo", o.remaining < 0 ? static_cast<int>(o.english.size()) : o.remaining);
+    p.setStringArray("allquestionsarray_qmt", o.english);
+    const auto& device = supportedLanguageFor(o.language);
+    for (const auto& language : supportedLanguages()) {
+        const bool own = &language == &device && !o.deviceList.empty();
+        p.setStringArray(language.listKey, own ? o.deviceList : o.english);
+    }
+    world_->launch(std::make_shared<Delegate>());
+}
+
+PuzzleWorld::~PuzzleWorld() {
+    world_.reset();
+    DataManager::resetSharedInstanceForTesting();
+    platform::RandomSource::setSystem(nullptr);
+}
+
+platform::NavigationController& PuzzleWorld::nav() {
+    auto nav = std::dynamic_pointer_cast<platform::NavigationController>(world_->window().rootViewController());
+    if (!nav) throw std::runtime_error("no navigation controller");
+    return *nav;
+}
+
+mainscreen_qmo* PuzzleWorld::puzzle() { return dynamic_cast<mainscreen_qmo*>(nav().topViewController()); }
+questions* PuzzleWorld::levelComplete() { return dynamic_cast<questions*>(nav().topViewController()); }
+
+std::vector<std::shared_ptr<platform::Button>> PuzzleWorld::keys() {
+    std::vector<std::shared_ptr<platform::Button>> found;
+    auto* screen = puzzle();
+    if (!screen) return found;
+    for (int k = 0; k < 15; ++k)
+        for (const auto& v : screen->view()->subviews())
+            if (v->tag() == keyTag(k))
+                if (auto key = std::dynamic_pointer_cast<platform::Button>(v)) found.push_back(key);
+    return found;
+}
+
+void PuzzleWorld::type(const std::string& word) {
+    for (char c : word) {
+        bool tapped = false;
+        for (const auto& key : keys()) {
+            const double y = key->frame().y;
+            const bool onKeyboard = keyPlace(PuzzleLayout::Phone, y) == KeyPlace::Keyboard ||
+                                    keyPlace(PuzzleLayout::Tablet, y) == KeyPlace::Keyboard;
+            if (key->title() != std::string(1, c) || !onKeyboard) continue;
+            world_->tap(std::to_string(key->tag()));
+            tapped = true;
+            break;
+        }
+        if (!tapped) throw std::runtime_error(std::string("no key ") + c + " on the keyboard");
+    }
+}
+
+std::shared_ptr<platform::View> PuzzleWorld::slot(int i) {
+    for (const auto& v : puzzle()->view()->subviews())
+        if (v->tag() == 5 + i && dynamic_cast<platform::Button*>(v.get())) return v;
+    return nullptr;
+}
