@@ -2,7 +2,15 @@
 
 #include "NullCanvas.h"
 
+#include <chrono>
+#include <thread>
+
 namespace platform {
+
+bool NullBackend::pumpEvents(Millis timeoutMs) {
+    if (timeoutMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
+    return true;
+}
 
 void NullBackend::present(const Window& window, Millis now) {
     NullCanvas canvas;

@@ -96,6 +96,7 @@ std::optional<LaunchOptions> parseCommandLine(const std::vector<std::string>& ar
             value = arg.substr(eq + 1);
             inlineValue = true;
         }
+        if (inlineValue && (name == "--headless" || name == "--help")) return fail(name + " takes no value");
         bool* seen = nullptr;
         if (name == "--data-dir") seen = &haveDataDir;
         else if (name == "--device") seen = &haveDevice;

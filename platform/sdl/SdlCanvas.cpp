@@ -1,0 +1,187 @@
+#include "SdlCanvas.h"
+
+#include "platform/ui/Image.h"
+
+#define SDL_MAIN_HANDLED
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+// An image's texture, valid only while the renderer that made it lives.
+struct CachedTexture {
+    SDL_Texture* texture = nullptr;
+    std::weak_ptr<int> owner;
+    ~CachedTexture() {
+        if (!owner.expired()) SDL_DestroyTexture(texture);
+    }
+};
+
+Uint8 byte(float unit) { return static_cast<Uint8>(std::lround(std::clamp(unit, 0.0f, 1.0f) * 255.0f)); }
+
+SDL_Color sdlColor(Color c, float alpha) { return {byte(c.r), byte(c.g), byte(c.b), byte(c.a * alpha)}; }
+
+SDL_Vertex vertex(Point p, SDL_Color colour) {
+    return {{static_cast<float>(p.x), static_cast<float>(p.y)}, colour, {0, 0}};
+}
+
+// A convex polygon filled as a fan around its first point.
+void fillConvex(SDL_Renderer* renderer, const std::vector<SDL_Vertex>& points) {
+    if (points.size() < 3) return;
+    std::vector<int> indices;
+    for (std::size_t i = 1; i + 1 < points.size(); ++i) {
+        indices.push_back(0);
+        indices.push_back(static_cast<int>(i));
+        indices.push_back(static_cast<int>(i + 1));
+    }
+    SDL_RenderGeometry(renderer, nullptr, points.data(), static_cast<int>(points.size()), indices.data(),
+                       static_cast<int>(indices.size()));
+}
+
+constexpr double kPi = 3.14159265358979323846;
+
+} // namespace
+
+RenderTarget::RenderTarget(SDL_Renderer* renderer, std::shared_ptr<FontLibrary> fonts)
+    : renderer_(renderer), fonts_(std::move(fonts)) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+RenderTarget::~RenderTarget() {
+    for (auto& [key, entry] : texts_) SDL_DestroyTexture(entry.texture);
+    identity_.reset(); // images' textures die with the renderer
+    SDL_DestroyRenderer(renderer_);
+}
+
+SDL_Texture* RenderTarget::textTexture(const std::string& text, bool bold, int pixelSize, int& width, int& height) {
+    const auto key = std::make_tuple(text, bold, pixelSize);
+    if (auto it = texts_.find(key); it != texts_.end()) {
+        width = it->second.width, height = it->second.height;
+        return it->second.texture;
+    }
+    if (texts_.size() >= kMaxCachedTexts) {
+        for (auto& [k, entry] : texts_) SDL_DestroyTexture(entry.texture);
+        texts_.clear();
+    }
+    TextEntry entry;
+    TTF_Font* font = fonts_ ? fonts_->font(bold, pixelSize) : nullptr;
+    if (font) {
+        if (SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255})) {
+            entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+            entry.width = surface->w;
+            entry.height = surface->h;
+            SDL_FreeSurface(surface);
+            if (entry.texture) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+        }
+    }
+    texts_[key] = entry;
+    width = entry.width, height = entry.height;
+    return entry.texture;
+}
+
+SDL_Texture* RenderTarget::imageTexture(const Image& image) {
+    if (auto cached = std::static_pointer_cast<CachedTexture>(image.backendCache);
+        cached && cached->owner.lock() == identity_)
+        return cached->texture;
+    const PixelBuffer* pixels = image.pixels();
+    if (!pixels || pixels->width <= 0 || pixels->height <= 0) return nullptr;
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, pixels->width, pixels->height);
+    if (!texture) return nullptr;
+    SDL_UpdateTexture(texture, nullptr, pixels->rgba.data(), pixels->width * 4);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    auto entry = std::make_shared<CachedTexture>();
+    entry->texture = texture;
+    entry->owner = identity_;
+    image.backendCache = entry;
+    return texture;
+}
+
+Point SdlCanvas::toPixels(const Affine& toWindow, Point p) const {
+    const Point w = toWindow.apply(p);
+    return {w.x * scale_, w.y * scale_};
+}
+
+void SdlCanvas::fillRect(const Rect& r, const Affine& toWindow, Color color, float alpha) {
+    const SDL_Color c = sdlColor(color, alpha);
+    if (c.a == 0 || r.width <= 0 || r.height <= 0) return;
+    fillConvex(target_.renderer(), {vertex(toPixels(toWindow, {r.x, r.y}), c),
+                                    vertex(toPixels(toWindow, {r.x + r.width, r.y}), c),
+                                    vertex(toPixels(toWindow, {r.x + r.width, r.y + r.height}), c),
+                                    vertex(toPixels(toWindow, {r.x, r.y + r.height}), c)});
+}
+
+void SdlCanvas::fillRoundedRect(const Rect& r, double radius, const Affine& toWindow, Color color, float alpha) {
+    const SDL_Color c = sdlColor(color, alpha);
+    if (c.a == 0 || r.width <= 0 || r.height <= 0) return;
+    radius = std::clamp(radius, 0.0, std::min(r.width, r.height) / 2);
+    if (radius <= 0) return fillRect(r, toWindow, color, alpha);
+    constexpr int kSegments = 8; // per corner
+    // Corner centres clockwise from the top left, each with the angle its arc starts at.
+    const std::array<std::pair<Point, double>, 4> corners{{
+        {{r.x + radius, r.y + radius}, kPi},
+        {{r.x + r.width - radius, r.y + radius}, 1.5 * kPi},
+        {{r.x + r.width - radius, r.y + r.height - radius}, 0},
+        {{r.x + radius, r.y + r.height - radius}, 0.5 * kPi},
+    }};
+    std::vector<SDL_Vertex> points{vertex(toPixels(toWindow, r.center()), c)};
+    for (const auto& [centre, start] : corners) {
+        for (int i = 0; i <= kSegments; ++i) {
+            const double a = start + 0.5 * kPi * i / kSegments;
+            points.push_back(vertex(toPixels(toWindow, {centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)}), c));
+        }
+    }
+    points.push_back(points[1]); // close the outline
+    fillConvex(target_.renderer(), points);
+}
+
+void SdlCanvas::drawQuad(SDL_Texture* texture, const Rect& r, const Affine& toWindow, Color tint, float alpha) {
+    const SDL_Color c = sdlColor(tint, alpha);
+    if (!texture || c.a == 0) return;
+    const Point centre = toPixels(toWindow, r.center());
+    const double w = r.width * toWindow.scaleX() * scale_, h = r.height * toWindow.scaleY() * scale_;
+    if (w <= 0 || h <= 0) return;
+    // A mirrored transform is drawn as a rotation of the horizontally flipped texture.
+    const bool mirrored = toWindow.a * toWindow.d - toWindow.b * toWindow.c < 0;
+    const double angle = mirrored ? std::atan2(-toWindow.b, -toWindow.a) : toWindow.angle();
+    SDL_FRect dst{static_cast<float>(centre.x - w / 2), static_cast<float>(centre.y - h / 2),
+                  static_cast<float>(w), static_cast<float>(h)};
+    if (angle == 0 && !mirrored) {
+        // Upright quads start on whole pixels, which keeps text crisp.
+        dst.x = std::round(dst.x);
+        dst.y = std::round(dst.y);
+    }
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    SDL_RenderCopyExF(target_.renderer(), texture, nullptr, &dst, angle * 180.0 / kPi, nullptr,
+                      mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+}
+
+void SdlCanvas::drawImage(const Image& image, const Rect& r, const Affine& toWindow, float alpha) {
+    drawQuad(target_.imageTexture(image), r, toWindow, Color::white(), alpha);
+}
+
+void SdlCanvas::drawText(const std::string& utf8, const Font& font, Color color, const Rect& r,
+                         TextAlignment alignment, const Affine& toWindow, float alpha) {
+    if (utf8.empty() || font.size <= 0) return;
+    // Rendered at the size it appears on screen, so scaled text stays sharp.
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(font.size * scale_ * toWindow.scaleY())));
+    int width = 0, height = 0;
+    SDL_Texture* texture = target_.textTexture(utf8, font.bold, pixelSize, width, height);
+    if (!texture) return;
+    const double perPixel = font.size / pixelSize; // view units per texture pixel
+    const double w = width * perPixel, h = height * perPixel;
+    double x = r.x;
+    if (alignment == TextAlignment::Center) x = r.x + (r.width - w) / 2;
+    else if (alignment == TextAlignment::Right) x = r.x + r.width - w;
+    drawQuad(texture, {x, r.y + (r.height - h) / 2, w, h}, toWindow, color, alpha);
+}
+
+} // namespace platform
