@@ -76,13 +76,17 @@ void NavigationController::loadView() {
     FlagScope applying(applying_);
     if (!stack_.empty()) {
         ViewController& top = *stack_.back();
-        auto v = top.view();
-        if (stack_.back().get() == &top) {
-            v->setFrame(childFrame());
-            container->insertSubviewAt(v, 0);
-        }
+        container->insertSubviewAt(top.view(), 0);
+        place(top, true);
     }
     layoutBar();
+}
+
+void NavigationController::place(ViewController& child, bool always) {
+    if (!child.view_) return;
+    if (!always && child.placedFrame_ && child.view_->frame() != *child.placedFrame_) return;
+    child.placedFrame_ = childFrame();
+    child.view_->setFrame(*child.placedFrame_);
 }
 
 Rect NavigationController::childFrame() const {
@@ -154,7 +158,6 @@ void NavigationController::apply(const Request& r) {
 
 void NavigationController::show(const std::shared_ptr<ViewController>& incoming,
                                 const std::shared_ptr<ViewController>& outgoing, bool animated, bool forward) {
-    const bool wasLoaded = incoming->isViewLoaded();
     const std::shared_ptr<View> in = incoming->view();
     if (outgoing) outgoing->viewWillDisappear(animated);
     incoming->viewWillAppear(animated);
@@ -168,9 +171,9 @@ void NavigationController::show(const std::shared_ptr<ViewController>& incoming,
         stack_.erase(keep + 1, stack_.end());
     }
 
-    // A pushed view, or one that was unloaded while covered, is framed under the bars; a
-    // view that comes back keeps the frame its screen gave it.
-    if (forward || !wasLoaded) in->setFrame(childFrame());
+    // A pushed view is framed under the bars; one that comes back is framed again only if
+    // its screen has not set a frame of its own.
+    place(*incoming, forward);
     view_->addSubview(in);
     view_->bringSubviewToFront(*bar_);
     layoutBar();
@@ -205,6 +208,7 @@ void NavigationController::show(const std::shared_ptr<ViewController>& incoming,
 
     if (outgoing) outgoing->viewDidDisappear(animated);
     incoming->viewDidAppear(animated);
+    placeTop();
     // Screens that left the stack no longer have a navigation controller.
     for (const auto& c : removed)
         if (c->navigationController_ == this && std::find(stack_.begin(), stack_.end(), c) == stack_.end())
@@ -218,14 +222,12 @@ void NavigationController::setNavigationBarHidden(bool hidden, bool /*animated*/
     if (!hidden) layoutBar();
     // Outside a transition the screen on show makes room for the bar (or takes the room back);
     // during one, the incoming view is framed as it is added.
-    if (applying_ || !view_ || stack_.empty() || !stack_.back()->isViewLoaded()) return;
-    const auto& top = stack_.back()->view_;
-    if (top->superview() != view_.get()) return;
-    Rect f = top->frame();
-    const double shift = hidden ? -kBarHeight : kBarHeight;
-    f.y += shift;
-    f.height -= shift;
-    top->setFrame(f);
+    if (!applying_) placeTop();
+}
+
+void NavigationController::placeTop() {
+    if (!view_ || stack_.empty() || !stack_.back()->view_) return;
+    if (stack_.back()->view_->superview() == view_.get()) place(*stack_.back(), false);
 }
 
 void NavigationController::layoutBar() {
@@ -255,6 +257,7 @@ void NavigationController::viewWillAppear(bool animated) {
     FlagScope applying(applying_);
     const auto top = stack_.back();
     top->viewWillAppear(animated);
+    placeTop(); // the screen may have shown or hidden the bar
 }
 
 void NavigationController::viewDidAppear(bool animated) {
@@ -262,6 +265,7 @@ void NavigationController::viewDidAppear(bool animated) {
         FlagScope applying(applying_);
         const auto top = stack_.back();
         top->viewDidAppear(animated);
+        placeTop();
     }
     drain();
 }

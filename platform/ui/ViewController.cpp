@@ -37,6 +37,7 @@ void ViewController::unloadView() {
     if (!view_ || view_->window() != nullptr) return;
     view_->removeFromSuperview();
     view_.reset();
+    placedFrame_.reset();
     viewDidUnload();
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -103,6 +104,9 @@ private:
     std::shared_ptr<View> view_;
     NavigationController* navigationController_ = nullptr;
     NavigationItem navigationItem_;
+    // The frame the navigation controller last gave the view; a screen that has set another
+    // keeps its own.
+    std::optional<Rect> placedFrame_;
     std::shared_ptr<ViewController> presented_;
     ViewController* presenting_ = nullptr;
     std::map<std::string, std::function<bool(const std::shared_ptr<View>&)>> outlets_;
@@ -148,6 +152,9 @@ private:
               bool animated, bool forward);
     void layoutBar();
     Rect childFrame() const;
+    // Frames a screen's view under the bars, unless the screen has changed it since.
+    void place(ViewController& child, bool always);
+    void placeTop();
 
     std::vector<std::shared_ptr<ViewController>> stack_;
     std::vector<Request> pending_;

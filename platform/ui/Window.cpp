@@ -190,13 +190,29 @@ void Window::removeAlert(AlertView& alert) { removeLayer(alerts_, alert, *this);
 
 namespace {
 
-// What of a screen a script or a touch addresses: the screen's view; for a navigation
-// controller, its top screen's view, or the whole of it while its bar (with buttons) shows.
-const ViewController* frontScreen(const ViewController* c) {
-    if (const auto* nav = dynamic_cast<const NavigationController*>(c)) {
+const ViewController* frontScreenLayer(const Window& window) {
+    return window.modals().empty() ? window.rootViewController().get() : window.modals().back().get();
+}
+
+// The screen a layer shows: a navigation controller shows its top screen.
+const ViewController* shownScreen(const ViewController* c) {
+    if (const auto* nav = dynamic_cast<const NavigationController*>(c))
         if (const ViewController* top = nav->topViewController()) return top;
-    }
     return c;
+}
+
+// What takes touches, front first: the frontmost layer and, above a navigation controller's
+// screen, its bar while it shows.
+std::vector<View*> touchLayers(const Window& window) {
+    std::vector<View*> layers;
+    View* front = window.frontmostLayer();
+    if (!front) return layers;
+    if (window.alerts().empty() && window.sheets().empty()) {
+        const auto* nav = dynamic_cast<const NavigationController*>(frontScreenLayer(window));
+        if (nav && !nav->isNavigationBarHidden() && nav->navigationBar()) layers.push_back(nav->navigationBar().get());
+    }
+    layers.push_back(front);
+    return layers;
 }
 
 } // namespace
@@ -204,24 +220,20 @@ const ViewController* frontScreen(const ViewController* c) {
 View* Window::frontmostLayer() const {
     if (!alerts_.empty()) return alerts_.back().get();
     if (!sheets_.empty()) return sheets_.back().get();
-    const ViewController* layer = modals_.empty() ? root_.get() : modals_.back().get();
-    if (!layer) return nullptr;
-    if (const auto* nav = dynamic_cast<const NavigationController*>(layer)) {
-        if (!nav->isNavigationBarHidden() && nav->view_) return nav->view_.get();
-        if (const ViewController* top = nav->topViewController(); top && top->view_) return top->view_.get();
-    }
-    return layer->view_.get();
+    const ViewController* screen = shownScreen(frontScreenLayer(*this));
+    return screen ? screen->view_.get() : nullptr;
 }
 
 ViewController* Window::frontmostController() const {
-    const ViewController* layer = modals_.empty() ? root_.get() : modals_.back().get();
-    return const_cast<ViewController*>(layer ? frontScreen(layer) : nullptr);
+    return const_cast<ViewController*>(shownScreen(frontScreenLayer(*this)));
 }
 
 View* Window::hitTestWindow(Point p) {
-    View* layer = frontmostLayer();
-    if (!layer || layer->isHidden() || (layer != this && !layer->isDescendantOf(*this))) return nullptr;
-    return layer->hitTest(layer->toRoot().inverted().apply(p));
+    for (View* layer : touchLayers(*this)) {
+        if (layer->isHidden() || !layer->isDescendantOf(*this)) continue;
+        if (View* hit = layer->hitTest(layer->toRoot().inverted().apply(p))) return hit;
+    }
+    return nullptr;
 }
 
 void Window::touchDown(Point p) {
@@ -236,8 +248,8 @@ void Window::touchUp(Point p) {
     touchedRef_.reset();
     if (!view) return;
     // A layer that came up in front meanwhile (an alert) takes the touch away.
-    View* layer = frontmostLayer();
-    if (!layer || (view.get() != layer && !view->isDescendantOf(*layer))) {
+    const auto layers = touchLayers(*this);
+    if (std::none_of(layers.begin(), layers.end(), [&](View* layer) { return view->isDescendantOf(*layer); })) {
         view->touchCancelled();
         return;
     }
