@@ -131,9 +131,10 @@ void InAppPurchaseManager::Start_Purchasing() {
 }
 
 void InAppPurchaseManager::observeQueue() {
-    if (observing_) return;
-    observing_ = true;
-    platform::PaymentQueue::defaultQueue().addTransactionObserver(shared_from_this());
+    platform::PaymentQueue& queue = platform::PaymentQueue::defaultQueue();
+    if (observed_.lock().get() == &queue) return;
+    observed_ = queue.weak_from_this();
+    queue.addTransactionObserver(shared_from_this());
 }
 
 void InAppPurchaseManager::paymentQueue_updatedTransactions(platform::PaymentQueue&,

@@ -81,5 +81,5 @@ private:
     int restore_count = 0;
 
     std::shared_ptr<const platform::Payment> payment_; // the payment of the purchase in progress
-    bool observing_ = false;
+    std::weak_ptr<platform::PaymentQueue> observed_; // registered once per queue
 };

@@ -37,7 +37,9 @@ const StoreError kCancelled{kPaymentCancelledCode, "The payment was cancelled."}
 
 PaymentQueue& PaymentQueue::defaultQueue() {
     auto& slot = queueSlot();
-    if (!slot) slot = std::make_shared<PaymentQueue>(DataDirectory::current() / "store-transactions.json");
+    // A queue belongs to one data directory; a world on another one gets its own.
+    const auto journal = DataDirectory::current() / "store-transactions.json";
+    if (!slot || slot->journal_ != journal) slot = std::make_shared<PaymentQueue>(journal);
     return *slot;
 }
 
