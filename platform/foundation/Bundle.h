@@ -1,6 +1,8 @@
 #pragma once
 #include <filesystem>
+#include <algorithm>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
