@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <string_view>
+#include <string_view>
 
 namespace platform {
 

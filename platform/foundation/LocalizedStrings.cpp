@@ -10,7 +10,9 @@
 namespace platform {
 
 namespace {
+// One table, for the bundle folder and localization it was read for.
 struct Cache {
+    std::filesystem::path root;
     std::string localization;
     std::optional<std::map<std::string, std::string>> table;
 };
@@ -35,7 +37,8 @@ std::map<std::string, std::string> parseStringsTable(const std::string& text) {
 std::string localizedString(const std::string& key) {
     auto& c = cache();
     const Bundle& bundle = Bundle::main();
-    if (!c.table || c.localization != bundle.localization()) {
+    if (!c.table || c.localization != bundle.localization() || c.root != bundle.root()) {
+        c.root = bundle.root();
         c.localization = bundle.localization();
         c.table.emplace();
         if (!c.localization.empty()) {
@@ -43,8 +46,10 @@ std::string localizedString(const std::string& key) {
                 try {
                     c.table = parseStringsTable(*text);
                 } catch (const std::exception& e) {
-                    log("The " + c.localization + " localization table is damaged (" + e.what() +
-                        "); English texts are shown");
+                    // Logged once: the failure is cached like a table until the next reset.
+                    const auto path = bundle.pathForResource("Localizable", "json");
+                    log("The localization table " + (path ? path->string() : c.localization) + " is damaged (" +
+                        e.what() + "); English texts are shown");
                 }
             }
         }

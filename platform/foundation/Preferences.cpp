@@ -3,7 +3,8 @@
 #include "Log.h"
 
 #include <cerrno>
-#include <cstdio>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
@@ -23,9 +24,37 @@ std::optional<std::string> readWholeFile(const fs::path& path) {
     return text.str();
 }
 
+namespace {
+
+void syncFolderOf(const fs::path& path) {
+    const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Removes the half-written temporary file without losing the errno that explains the failure.
+bool failWrite(const fs::path& temp, int fd) {
+    const int saved = errno;
+    if (fd >= 0) ::close(fd);
+    ::unlink(temp.c_str());
+    errno = saved;
+    return false;
+}
+
+} // namespace
+
 bool writeFileAtomically(const fs::path& path, const std::string& text) {
     const fs::path temp = path.string() + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0 && errno != ENOENT) {
+        // Whatever a crash left under that name (even a folder) is never part of the saved state.
+        std::error_code ec;
+        fs::remove_all(temp, ec);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    }
     if (fd < 0) return false;
     const char* data = text.data();
     std::size_t left = text.size();
@@ -33,82 +62,98 @@ bool writeFileAtomically(const fs::path& path, const std::string& text) {
         const ssize_t n = ::write(fd, data, left);
         if (n < 0) {
             if (errno == EINTR) continue;
-            ::close(fd);
-            ::unlink(temp.c_str());
-            return false;
+            return failWrite(temp, fd);
         }
         data += n;
         left -= static_cast<std::size_t>(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        return false;
-    }
+    if (::fsync(fd) != 0) return failWrite(temp, fd);
+    if (::close(fd) != 0) return failWrite(temp, -1);
+    if (std::rename(temp.c_str(), path.c_str()) != 0) return failWrite(temp, -1);
     // Make the rename itself durable.
-    const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
+    syncFolderOf(path);
     return true;
 }
 
 namespace {
-
-std::optional<nlohmann::json> parseObject(const std::string& text) {
-    auto value = nlohmann::json::parse(text, nullptr, false);
-    if (value.is_discarded() || !value.is_object()) return std::nullopt;
-    return value;
-}
 
 std::shared_ptr<Preferences>& standardSlot() {
     static std::shared_ptr<Preferences> prefs = std::make_shared<Preferences>();
     return prefs;
 }
 
-fs::path backupOf(const fs::path& file) { return file.string() + ".bak"; }
+fs::path withSuffix(const fs::path& file, const std::string& suffix) { return file.string() + suffix; }
+fs::path backupOf(const fs::path& file) { return withSuffix(file, ".bak"); }
+
+struct Loaded {
+    std::optional<nlohmann::json> values;
+    std::string problem; // why the file is unusable, when it exists but `values` is empty
+};
+
+Loaded loadObject(const fs::path& file) {
+    const auto text = readWholeFile(file);
+    if (!text) return {std::nullopt, std::string("it cannot be read: ") + std::strerror(errno)};
+    auto value = nlohmann::json::parse(*text, nullptr, false);
+    if (value.is_discarded()) return {std::nullopt, "it is not valid JSON"};
+    if (!value.is_object()) return {std::nullopt, "it does not hold a JSON object"};
+    return {std::move(value), {}};
+}
+
+// Moves a damaged file out of the way under a name no earlier damaged file holds; never deletes.
+std::optional<fs::path> setAside(const fs::path& file) {
+    std::error_code ec;
+    for (int n = 0; n < 1000; ++n) {
+        const fs::path target = withSuffix(file, n == 0 ? ".damaged" : ".damaged." + std::to_string(n));
+        if (fs::exists(fs::symlink_status(target, ec))) continue;
+        fs::rename(file, target, ec);
+        if (!ec) return target;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+int clampToInt(long long value) {
+    return value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : static_cast<int>(value);
+}
 
 } // namespace
 
 Preferences::Preferences() = default;
 
 Preferences::Preferences(fs::path file) : file_(std::move(file)) {
-    // A temporary file left by a crash mid-save is never read: the rename had not happened.
     std::error_code ec;
-    fs::remove(file_.string() + ".tmp", ec);
-    if (!fs::exists(file_, ec)) {
-        // A crash between moving the good file aside and renaming the new one leaves only the copy.
-        if (auto text = readWholeFile(backupOf(file_)); text && parseObject(*text)) {
-            values_ = *parseObject(*text);
-            dirty_ = true;
+    const fs::path backup = backupOf(file_);
+    // A temporary file left by a crash mid-save is never read: its rename had not happened, so the
+    // main file still holds the last whole save. The next save overwrites it.
+    if (!fs::exists(fs::symlink_status(file_, ec))) {
+        // No main file but a good copy: a crash came after the main file was set aside as damaged
+        // and before the restored copy was saved again. Anything else is a fresh start.
+        if (fs::exists(backup, ec)) {
+            if (auto copy = loadObject(backup); copy.values) {
+                values_ = std::move(*copy.values);
+                dirty_ = true;
+            }
         }
         return;
     }
-    auto text = readWholeFile(file_);
-    if (text) {
-        if (auto parsed = parseObject(*text)) {
-            values_ = std::move(*parsed);
-            return;
-        }
+    Loaded main = loadObject(file_);
+    if (main.values) {
+        values_ = std::move(*main.values);
+        return;
     }
-    const fs::path damaged = file_.string() + ".damaged";
-    fs::rename(file_, damaged, ec);
-    std::string kept = "the game starts afresh";
-    if (auto backup = readWholeFile(backupOf(file_))) {
-        if (auto parsed = parseObject(*backup)) {
-            values_ = std::move(*parsed);
-            kept = "the last good copy was restored";
-            dirty_ = true;
-        }
+    const auto aside = setAside(file_);
+    std::string outcome = aside ? "it was kept as " + aside->string() : "it could not be moved aside";
+    Loaded copy = fs::exists(backup, ec) ? loadObject(backup) : Loaded{std::nullopt, "there is none"};
+    if (copy.values) {
+        values_ = std::move(*copy.values);
+        outcome += " and the last good copy " + backup.string() + " is used instead.";
+    } else {
+        if (fs::exists(backup, ec)) setAside(backup);
+        outcome += "; no good copy was found, so the preferences start empty.";
     }
-    loadError_ = "The saved progress in " + file_.string() + " could not be read; it was kept as " +
-                 damaged.string() + " and " + kept + ".";
-    log(loadError_);
+    // Saving at once puts a good main file back (when the damaged one could be moved aside).
+    dirty_ = true;
+    loadError_ = "The preferences file " + file_.string() + " is damaged (" + main.problem + "); " + outcome;
 }
 
 Preferences& Preferences::standard() { return *standardSlot(); }
@@ -120,10 +165,18 @@ void Preferences::setStandard(std::shared_ptr<Preferences> prefs) {
 int Preferences::integerForKey(const std::string& key) const {
     auto it = values_.find(key);
     if (it == values_.end()) return 0;
-    if (it->is_number_integer()) return static_cast<int>(it->get<long long>());
-    if (it->is_number()) return static_cast<int>(it->get<double>());
+    if (it->is_number_unsigned()) {
+        const auto v = it->get<unsigned long long>();
+        return v > static_cast<unsigned long long>(INT_MAX) ? INT_MAX : static_cast<int>(v);
+    }
+    if (it->is_number_integer()) return clampToInt(it->get<long long>());
+    if (it->is_number()) {
+        const double v = it->get<double>();
+        if (v != v) return 0;
+        return v >= INT_MAX ? INT_MAX : v <= INT_MIN ? INT_MIN : static_cast<int>(v);
+    }
     if (it->is_boolean()) return it->get<bool>() ? 1 : 0;
-    if (it->is_string()) return std::atoi(it->get_ref<const std::string&>().c_str());
+    if (it->is_string()) return clampToInt(std::strtoll(it->get_ref<const std::string&>().c_str(), nullptr, 10));
     return 0;
 }
 
@@ -139,7 +192,7 @@ bool Preferences::boolForKey(const std::string& key) const {
     if (it->is_number()) return it->get<double>() != 0;
     if (it->is_string()) {
         const auto& s = it->get_ref<const std::string&>();
-        return s == "YES" || s == "yes" || s == "true" || std::atoi(s.c_str()) != 0;
+        return s == "YES" || s == "yes" || s == "true" || std::strtoll(s.c_str(), nullptr, 10) != 0;
     }
     return false;
 }
@@ -153,7 +206,7 @@ std::optional<std::string> Preferences::stringForKey(const std::string& key) con
     auto it = values_.find(key);
     if (it == values_.end()) return std::nullopt;
     if (it->is_string()) return it->get<std::string>();
-    if (it->is_number_integer()) return std::to_string(it->get<long long>());
+    if (it->is_number_integer()) return it->dump();
     return std::nullopt;
 }
 
@@ -183,6 +236,24 @@ void Preferences::removeObject(const std::string& key) {
     if (values_.erase(key) > 0) changed();
 }
 
+namespace {
+
+// Keeps the current main file as the last good copy, if it is one. A hard link makes that
+// instant and atomic; where links are not possible the text is copied.
+void keepBackup(const fs::path& file) {
+    if (!loadObject(file).values) return;
+    const fs::path backup = backupOf(file);
+    const fs::path link = withSuffix(file, ".bak.tmp");
+    ::unlink(link.c_str());
+    if (::link(file.c_str(), link.c_str()) == 0) {
+        if (std::rename(link.c_str(), backup.c_str()) != 0) ::unlink(link.c_str());
+        return;
+    }
+    if (auto text = readWholeFile(file)) writeFileAtomically(backup, *text);
+}
+
+} // namespace
+
 bool Preferences::synchronize() {
     if (file_.empty()) {
         dirty_ = false;
@@ -190,9 +261,10 @@ bool Preferences::synchronize() {
     }
     std::error_code ec;
     if (file_.has_parent_path()) fs::create_directories(file_.parent_path(), ec);
-    // Keep the last good file as the backup before it is replaced.
-    if (fs::exists(file_, ec)) fs::copy_file(file_, backupOf(file_), fs::copy_options::overwrite_existing, ec);
-    if (!writeFileAtomically(file_, values_.dump(1))) {
+    if (fs::exists(file_, ec)) keepBackup(file_);
+    // Texts that are not valid UTF-8 are saved with replacement characters rather than failing.
+    const std::string text = values_.dump(1, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (!writeFileAtomically(file_, text)) {
         log("Could not save the preferences to " + file_.string() + ": " + std::strerror(errno));
         return false;
     }

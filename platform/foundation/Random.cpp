@@ -1,5 +1,6 @@
 #include "Random.h"
 
+#include <array>
 #include <random>
 
 namespace platform {
@@ -15,14 +16,42 @@ private:
     std::mt19937 engine_;
 };
 
-// 31-bit values from a seed, as srandom/random give them.
-class MinstdRandom final : public SeededRandom {
+// The additive feedback generator behind the C library's srandom/random (degree 31, separation 3),
+// so a seed gives the same sequence of 31-bit values here as there.
+class AdditiveFeedbackRandom final : public SeededRandom {
 public:
-    void seed(std::uint32_t s) override { engine_.seed(s); }
-    std::int32_t next() override { return static_cast<std::int32_t>(engine_() & 0x7fffffffU); }
+    AdditiveFeedbackRandom() { seed(1); }
+
+    void seed(std::uint32_t s) override {
+        std::int64_t word = s == 0 ? 1 : s;
+        state_[0] = static_cast<std::uint32_t>(word);
+        for (std::size_t i = 1; i < kDegree; ++i) {
+            // 16807 * word mod (2^31 - 1), without overflow (Schrage's method).
+            const std::int64_t hi = word / 127773;
+            const std::int64_t lo = word % 127773;
+            word = 16807 * lo - 2836 * hi;
+            if (word < 0) word += 2147483647;
+            state_[i] = static_cast<std::uint32_t>(word);
+        }
+        front_ = kSeparation;
+        rear_ = 0;
+        for (int i = 0; i < 10 * static_cast<int>(kDegree); ++i) next();
+    }
+
+    std::int32_t next() override {
+        state_[front_] += state_[rear_];
+        const auto result = static_cast<std::int32_t>(state_[front_] >> 1);
+        front_ = (front_ + 1) % kDegree;
+        rear_ = (rear_ + 1) % kDegree;
+        return result;
+    }
 
 private:
-    std::mt19937 engine_{1};
+    static constexpr std::size_t kDegree = 31;
+    static constexpr std::size_t kSeparation = 3;
+    std::array<std::uint32_t, kDegree> state_{};
+    std::size_t front_ = kSeparation;
+    std::size_t rear_ = 0;
 };
 
 std::shared_ptr<RandomSource>& systemSource() {
@@ -31,7 +60,7 @@ std::shared_ptr<RandomSource>& systemSource() {
 }
 
 std::shared_ptr<SeededRandom>& sharedGenerator() {
-    static std::shared_ptr<SeededRandom> g = std::make_shared<MinstdRandom>();
+    static std::shared_ptr<SeededRandom> g = std::make_shared<AdditiveFeedbackRandom>();
     return g;
 }
 
@@ -44,7 +73,7 @@ void RandomSource::setSystem(std::shared_ptr<RandomSource> source) {
 
 SeededRandom& SeededRandom::shared() { return *sharedGenerator(); }
 void SeededRandom::setShared(std::shared_ptr<SeededRandom> generator) {
-    sharedGenerator() = generator ? std::move(generator) : std::make_shared<MinstdRandom>();
+    sharedGenerator() = generator ? std::move(generator) : std::make_shared<AdditiveFeedbackRandom>();
 }
 
 ScriptedRandom::ScriptedRandom(std::initializer_list<std::uint32_t> values) : values_(values) {

@@ -3,14 +3,19 @@
 namespace platform {
 
 RunLoop& RunLoop::main() {
-    static RunLoop loop;
+    static RunLoop loop = [] {
+        RunLoop fresh;
+        fresh.setClock(nullptr);
+        return fresh;
+    }();
     return loop;
 }
 
-void RunLoop::setClock(std::shared_ptr<Clock> clock) { clock_ = std::move(clock); }
+void RunLoop::setClock(std::shared_ptr<Clock> clock) {
+    clock_ = clock ? std::move(clock) : std::make_shared<SystemClock>();
+}
 
 TaskId RunLoop::post(Task task, Millis delayMs) {
-    if (!clock_) clock_ = std::make_shared<SystemClock>();
     const TaskId id = nextId_++;
     const Millis due = clock_->now() + (delayMs > 0 ? delayMs : 0);
     tasks_.emplace(id, Entry{due, 0, std::move(task)});
@@ -29,6 +34,9 @@ void RunLoop::cancel(TaskId id) {
     auto it = tasks_.find(id);
     if (it == tasks_.end()) return;
     order_.erase({it->second.due, id});
+    // The task is destroyed after the maps are consistent again: what it captured may post or
+    // cancel from its destructor.
+    Task doomed = std::move(it->second.task);
     tasks_.erase(it);
 }
 
@@ -38,7 +46,6 @@ std::optional<Millis> RunLoop::nextDue() const {
 }
 
 int RunLoop::runDue() {
-    if (!clock_) clock_ = std::make_shared<SystemClock>();
     // Only what is due when the pass starts runs now; tasks posted meanwhile wait for a later pass.
     const Millis now = clock_->now();
     std::vector<TaskId> due;
@@ -71,14 +78,13 @@ void RunLoop::runUntil(Millis t) {
         runDue();
         return;
     }
-    for (;;) {
-        auto due = nextDue();
-        if (!due || *due > t) break;
+    // Each pass runs what is due at one instant; tasks those post for the same instant (or any
+    // instant up to `t`) run in later passes, so each is its own turn at its own time.
+    for (auto due = nextDue(); due && *due <= t; due = nextDue()) {
         manual->advanceTo(*due);
-        if (runDue() == 0) break;
+        runDue();
     }
     manual->advanceTo(t);
-    runDue();
 }
 
 void RunLoop::performTurn(const Task& work) {
@@ -91,12 +97,15 @@ void RunLoop::performTurn(const Task& work) {
 void RunLoop::addTurnEndObserver(Task observer) { turnEndObservers_.push_back(std::move(observer)); }
 
 void RunLoop::endTurn() {
-    // Observers may be added while running; iterate by index over a stable copy.
+    // Observers may be added while running; run the ones present when the turn ended.
     auto observers = turnEndObservers_;
     for (auto& observer : observers) observer();
 }
 
 void RunLoop::reset() {
+    // Swapped out first so that destructors of captured objects see an empty, consistent loop.
+    auto tasks = std::move(tasks_);
+    auto observers = std::move(turnEndObservers_);
     tasks_.clear();
     order_.clear();
     turnEndObservers_.clear();

@@ -1,6 +1,5 @@
 #include "Settings.h"
 
-#include "Log.h"
 #include "Preferences.h"
 
 namespace platform {
@@ -16,18 +15,22 @@ Settings::Settings(const std::filesystem::path& shipped, const std::filesystem::
     if (auto text = readWholeFile(shipped)) {
         auto value = nlohmann::json::parse(*text, nullptr, false);
         if (value.is_object()) values_ = std::move(value);
-        else loadError_ = "The shipped settings " + shipped.string() + " are damaged; defaults are used.";
+        else loadError_ = "The shipped settings file " + shipped.string() + " is damaged (not a JSON object).";
+    } else {
+        loadError_ = "The shipped settings file " + shipped.string() + " cannot be read.";
     }
-    if (std::error_code ec; !override.empty() && std::filesystem::exists(override, ec)) {
-        auto text = readWholeFile(override);
-        auto value = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
-        if (value.is_object()) {
-            for (auto& [key, item] : value.items()) values_[key] = item;
-        } else {
-            loadError_ = "The settings file " + override.string() + " could not be read; it is ignored.";
-        }
+    std::error_code ec;
+    if (override.empty() || !std::filesystem::exists(override, ec)) return;
+    // The override replaces whole top-level keys; a damaged one changes nothing.
+    auto text = readWholeFile(override);
+    auto value = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+    if (value.is_object()) {
+        for (auto& [key, item] : value.items()) values_[key] = item;
+        return;
     }
-    if (!loadError_.empty()) log(loadError_);
+    if (!loadError_.empty()) loadError_ += " ";
+    loadError_ += "The settings file " + override.string() + " is damaged (" +
+                  (text ? "not a JSON object" : "it cannot be read") + "); it is ignored.";
 }
 
 Settings& Settings::shared() { return *sharedSlot(); }
