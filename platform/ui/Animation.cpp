@@ -1,6 +1,7 @@
 #include "Animation.h"
 
 #include "View.h"
+#include "MainLoopTime.h"
 
 #include <algorithm>
 #include <cmath>
@@ -97,7 +98,7 @@ void AnimationTransaction::released(View&) {
 void AnimationTransaction::commit() {
     if (committed_) return;
     committed_ = true;
-    start = RunLoop::main().now();
+    start = mainLoopNow();
     if (anyReplaced_ && liveProperties_ == 0)
         postEnd(shared_from_this(), false, 0);
     else

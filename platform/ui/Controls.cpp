@@ -1,6 +1,6 @@
 #include "Controls.h"
 
-#include "platform/foundation/RunLoop.h"
+#include "MainLoopTime.h"
 
 #include <algorithm>
 #include <cmath>
@@ -202,7 +202,7 @@ void ActivityIndicator::drawContent(Canvas& canvas, const Affine& toWindow, floa
     const Point centre = area.center();
     const double radius = std::min(area.width, area.height) / 2;
     const double length = radius * 0.5, thickness = std::max(1.5, radius * 0.19);
-    const Millis now = RunLoop::main().now();
+    const Millis now = mainLoopNow();
     const int head = static_cast<int>(((now % kTurn) + kTurn) % kTurn * kSpokes / kTurn);
     for (int i = 0; i < kSpokes; ++i) {
         const double angle = 2 * std::numbers::pi * i / kSpokes;

@@ -1,6 +1,7 @@
 #include "View.h"
 
 #include "Animation.h"
+#include "MainLoopTime.h"
 #include "Window.h"
 
 #include <algorithm>
@@ -70,7 +71,7 @@ static void recordChange(View& view, std::optional<PropertyAnimation<T>>& slot, 
 
 void View::setFrame(Rect frame) {
     if (frameAnimation_ || Animation::open()) {
-        const Rect drawn = frameAnimation_ ? presentationFrame(RunLoop::main().now()) : frame_;
+        const Rect drawn = frameAnimation_ ? presentationFrame(mainLoopNow()) : frame_;
         recordChange(*this, frameAnimation_, drawn);
     }
     frame_ = frame;
@@ -80,7 +81,7 @@ void View::setCenter(Point c) { setFrame({c.x - frame_.width / 2, c.y - frame_.h
 
 void View::setTransform(Transform t) {
     if (transformAnimation_ || Animation::open()) {
-        const Transform drawn = transformAnimation_ ? presentationTransform(RunLoop::main().now()) : transform_;
+        const Transform drawn = transformAnimation_ ? presentationTransform(mainLoopNow()) : transform_;
         recordChange(*this, transformAnimation_, drawn);
     }
     transform_ = t;
@@ -88,7 +89,7 @@ void View::setTransform(Transform t) {
 
 void View::setAlpha(double a) {
     if (alphaAnimation_ || Animation::open()) {
-        const double drawn = alphaAnimation_ ? presentationAlpha(RunLoop::main().now()) : alpha_;
+        const double drawn = alphaAnimation_ ? presentationAlpha(mainLoopNow()) : alpha_;
         recordChange(*this, alphaAnimation_, drawn);
     }
     alpha_ = a;
