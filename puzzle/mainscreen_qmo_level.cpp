@@ -129,7 +129,11 @@ void mainscreen_qmo::buildLetterKeys(int count, KeyOrder order, double tabletFir
         auto key = std::make_shared<Button>();
         key->setFrame(keyFrame(layout(), k, tabletFirstX));
         key->setTitle(keys[k]);
-        key->setImage(puzzleviews::keyImage(keys[k], language));
+        auto face = puzzleviews::keyImage(keys[k], language);
+        // The face shows the letter; the title (a placeholder symbol, maybe) is for the
+        // answer check and shows only on a key whose face is missing.
+        if (face) key->setTitleColor(platform::Color::clear());
+        key->setImage(std::move(face));
         key->setTag(keyTag(k));
         view()->addSubview(key);
         key->addTouchUpInside(target(&mainscreen_qmo::letterPushed));

@@ -4,6 +4,7 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Animation.h"
+#include "progress/DataManager.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +64,7 @@ TEST(PuzzleScreen, LaysOutItsControlsOnEachDevice) {
         EXPECT_EQ(s->barlevellabel->text(), "1");
         // The tall phone moves what the interface file provides.
         EXPECT_EQ(s->answerwrong->frame().y, c.tall ? 330 : 300);
-        EXPECT_EQ(s->background->frame(), c.tall ? Rect{0, 0, 320, 548} : Rect{0, -20, 320, 480});
+        EXPECT_EQ(s->background->frame(), c.tall ? (Rect{0, 0, 320, 548}) : (Rect{0, -20, 320, 480}));
         EXPECT_EQ(s->cancelButton->frame().y, c.tall ? 445 : 360);
         EXPECT_TRUE(s->shouldAutorotateToInterfaceOrientation(platform::InterfaceOrientation::PortraitUpsideDown));
         EXPECT_FALSE(s->shouldAutorotateToInterfaceOrientation(platform::InterfaceOrientation::LandscapeLeft));
@@ -88,7 +89,7 @@ TEST(PuzzleScreen, BuildsTheSlotRowAndCentresTheHintLabels) {
         EXPECT_EQ(s->anscount, c.startX);
         for (int i = 0; i < length; ++i)
             EXPECT_EQ(w.slot(i)->frame(), (Rect{c.startX + i * c.step, c.y, c.size, c.size})) << c.word << " " << i;
-        EXPECT_EQ(w.slot(length), nullptr);
+        if (length < 12) EXPECT_EQ(w.slot(length), nullptr); // tag 17 is the first key
         const auto first = w.slot(0)->center();
         EXPECT_EQ(s->hint1->center(), (platform::Point{first.x + 12, first.y}));
         EXPECT_EQ(s->hint1->tag(), 105);
@@ -248,10 +249,13 @@ TEST(PuzzleScreen, ARightAnswerAdvancesTheLevelOnce) {
     ASSERT_TRUE(w.levelComplete());
     EXPECT_TRUE(s->secondview1);
 
-    // However fast the taps come, the solved puzzle is not counted again.
-    for (int round = 0; round < 3; ++round)
-        for (const auto& v : screen->view()->subviews())
-            if (isKeyTag(v->tag())) s->letterPushed(static_cast<platform::Button&>(*v));
+    // However fast the taps come, the solved puzzle is not counted again: the last letter
+    // tapped out and back in, or every key tapped.
+    auto lastLetter = s->SelectedButtonsArray.back();
+    s->letterPushed(*lastLetter);
+    s->letterPushed(*lastLetter);
+    for (const auto& v : screen->view()->subviews())
+        if (isKeyTag(v->tag())) s->letterPushed(static_cast<platform::Button&>(*v));
     EXPECT_EQ(w.prefs().integerForKey("gamelevel_qmo"), 2);
     EXPECT_EQ(w.list("allquestionsarray_qmo").size(), 2u);
     EXPECT_EQ(w.nav().viewControllers().size(), 3u);

@@ -38,8 +38,9 @@ public:
 } // namespace
 
 PuzzleWorld::PuzzleWorld(PuzzleWorldOptions o) {
+    // No network: the rating prompt never asks, so the alerts seen are the game's own.
     world_ = std::make_unique<testsupport::TestWorld>(
-        testsupport::WorldOptions{o.device, {o.language}, nlohmann::json::object(), {}});
+        testsupport::WorldOptions{o.device, {o.language}, {{"reachability", "unreachable"}}, {}});
     platform::Bundle::setMain(std::make_shared<platform::Bundle>(PUZZLE_FIXTURES));
     DataManager::resetSharedInstanceForTesting();
     platform::RandomSource::setSystem(std::make_shared<ListedRandom>(o.systemRandom));
