@@ -18,8 +18,11 @@ inappclasses::inappclasses(std::string nibName) : platform::ViewController(std::
     weakOutlet("Button30000Coins", Button30000Coins);
     weakOutlet("ButtonCancel", ButtonCancel);
     weakOutlet("Button90000Coins", Button90000Coins);
-    action("purchase", [this](platform::View* sender) { purchase(sender); });
-    action("cancel", [this](platform::View* sender) { cancel(sender); });
+    // The interface file may name an action with or without the selector's colon.
+    for (const char* suffix : {"", ":"}) {
+        action(std::string("purchase") + suffix, [this](platform::View* sender) { purchase(sender); });
+        action(std::string("cancel") + suffix, [this](platform::View* sender) { cancel(sender); });
+    }
     registerAction("reloadCoins", [this] { reloadCoins(); });
     registerAction("Purchase_Failed", [this] { Purchase_Failed(); });
 }
