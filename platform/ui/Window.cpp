@@ -101,7 +101,8 @@ void Window::setRootViewController(std::shared_ptr<ViewController> controller) {
 
 void Window::makeKeyAndVisible() {
     keyWindow = this;
-    if (!root_) return;
+    // Shown once: a second call only makes the window key again.
+    if (!root_ || (root_->view_ && root_->view_->superview() == this)) return;
     const auto root = root_;
     auto v = root->view();
     v->setFrame(screenFrame(*root, bounds()));

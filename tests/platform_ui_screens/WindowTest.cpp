@@ -171,6 +171,7 @@ TEST_F(ScreenWorld, APlainRootScreenIsFramedUnderTheStatusBar) {
     auto journal = std::make_shared<Strings>();
     auto root = std::make_shared<JournalScreen>("root", journal);
     showWindow(root);
+    window->makeKeyAndVisible(); // already shown: no second appearance
     EXPECT_EQ(*journal, (Strings{"root:didLoad", "root:willAppear", "root:didAppear"}));
     EXPECT_EQ(root->view()->frame(), (Rect{0, 20, 320, 548}));
     EXPECT_EQ(window->frontmostController(), root.get());
