@@ -1,2 +1,7 @@
-// Placeholder entry until the application delegate lands.
-int main() { return 0; }
+#include "app/AppDelegate.h"
+#include "platform/host/Host.h"
+#include "platform/sdl/SdlBackend.h"
+
+int main(int argc, char** argv) {
+    return platform::runApplication(argc, argv, [] { return std::make_shared<AppDelegate>(); }, platform::makeSdlBackend);
+}

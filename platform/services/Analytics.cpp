@@ -10,20 +10,27 @@
 namespace platform {
 
 namespace {
+constexpr const char* kLogName = "analytics.log";
+
 std::shared_ptr<Analytics>& sharedSlot() {
     static std::shared_ptr<Analytics> analytics;
     return analytics;
 }
 } // namespace
 
-Analytics::Analytics(std::filesystem::path logFile) : logFile_(std::move(logFile)) {}
+void appendServiceLogLine(const std::optional<std::filesystem::path>& file, const char* fileName,
+                          const std::string& line) {
+    const auto& dir = DataDirectory::current();
+    if (!file && dir.empty()) return;
+    const auto path = file ? *file : dir / fileName;
+    std::ofstream out(path, std::ios::app);
+    out << line << '\n';
+    if (!out) log(std::string("cannot write the service log ") + path.string());
+}
 
 Analytics& Analytics::shared() {
     auto& slot = sharedSlot();
-    if (!slot) {
-        const auto& dir = DataDirectory::current();
-        slot = std::make_shared<Analytics>(dir.empty() ? std::filesystem::path() : dir / "analytics.log");
-    }
+    if (!slot) slot = std::make_shared<Analytics>();
     return *slot;
 }
 
@@ -32,19 +39,15 @@ void Analytics::setShared(std::shared_ptr<Analytics> analytics) { sharedSlot() =
 void Analytics::startSession(const std::string& applicationKey) {
     sessionStarted_ = true;
     // Only whether a key came: keys are secrets and stay out of every log.
-    record(nlohmann::json{{"call", "startSession"}, {"applicationKeyGiven", !applicationKey.empty()}}.dump());
+    appendServiceLogLine(logFile_, kLogName,
+                         nlohmann::json{{"call", "startSession"}, {"applicationKeyGiven", !applicationKey.empty()}}.dump());
 }
 
 void Analytics::logEvent(const std::string& eventName) {
     events_.push_back(eventName);
-    record(nlohmann::json{{"call", "logEvent"}, {"event", eventName}, {"inSession", sessionStarted_}}.dump());
-}
-
-void Analytics::record(const std::string& line) {
-    if (logFile_.empty()) return;
-    std::ofstream out(logFile_, std::ios::app);
-    out << line << '\n';
-    if (!out) log("analytics: cannot write " + logFile_.string());
+    appendServiceLogLine(
+        logFile_, kLogName,
+        nlohmann::json{{"call", "logEvent"}, {"event", eventName}, {"inSession", sessionStarted_}}.dump());
 }
 
 } // namespace platform

@@ -1,9 +1,6 @@
 #include "platform/services/InstallTracking.h"
 
-#include "platform/foundation/DataDirectory.h"
-#include "platform/foundation/Log.h"
-
-#include <fstream>
+#include "platform/services/Analytics.h"
 
 #include <nlohmann/json.hpp>
 
@@ -16,14 +13,9 @@ std::shared_ptr<InstallTracking>& sharedSlot() {
 }
 } // namespace
 
-InstallTracking::InstallTracking(std::filesystem::path logFile) : logFile_(std::move(logFile)) {}
-
 InstallTracking& InstallTracking::shared() {
     auto& slot = sharedSlot();
-    if (!slot) {
-        const auto& dir = DataDirectory::current();
-        slot = std::make_shared<InstallTracking>(dir.empty() ? std::filesystem::path() : dir / "install-tracking.log");
-    }
+    if (!slot) slot = std::make_shared<InstallTracking>();
     return *slot;
 }
 
@@ -32,11 +24,11 @@ void InstallTracking::setShared(std::shared_ptr<InstallTracking> tracking) { sha
 void InstallTracking::connect(const std::string& applicationId, const std::string& secretKey) {
     connected_ = true;
     applicationId_ = applicationId;
-    if (logFile_.empty()) return;
-    std::ofstream out(logFile_, std::ios::app);
-    out << nlohmann::json{{"call", "connect"}, {"applicationId", applicationId}, {"secretKeyGiven", !secretKey.empty()}}.dump()
-        << '\n';
-    if (!out) log("install tracking: cannot write " + logFile_.string());
+    // The secret key stays out of the log; only whether one came is recorded.
+    appendServiceLogLine(
+        logFile_, "install-tracking.log",
+        nlohmann::json{{"call", "connect"}, {"applicationId", applicationId}, {"secretKeyGiven", !secretKey.empty()}}
+            .dump());
 }
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -10,21 +11,25 @@ namespace platform {
 // data directory. The secret key is never written.
 class InstallTracking {
 public:
-    // `logFile` empty: records in memory only.
-    explicit InstallTracking(std::filesystem::path logFile);
+    // Records in `install-tracking.log` under whatever DataDirectory::current() is at the time (in memory
+    // only while there is none).
+    InstallTracking() = default;
+    // Records in `logFile`.
+    explicit InstallTracking(std::filesystem::path logFile) : logFile_(std::move(logFile)) {}
+    virtual ~InstallTracking() = default;
 
-    // Created on first use, logging under DataDirectory::current().
+    // Created on first use.
     static InstallTracking& shared();
     // Replaces the shared client (nullptr: a fresh one on next use).
     static void setShared(std::shared_ptr<InstallTracking> tracking);
 
-    void connect(const std::string& applicationId, const std::string& secretKey);
+    virtual void connect(const std::string& applicationId, const std::string& secretKey);
 
     bool isConnected() const { return connected_; }
     const std::string& applicationId() const { return applicationId_; }
 
 private:
-    std::filesystem::path logFile_;
+    std::optional<std::filesystem::path> logFile_;
     bool connected_ = false;
     std::string applicationId_;
 };

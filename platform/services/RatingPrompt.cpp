@@ -5,12 +5,9 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Preferences.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/foundation/Settings.h"
+#include "platform/services/Reachability.h"
 #include "platform/ui/Application.h"
 
-#include <ifaddrs.h>
-#include <net/if.h>
-#include <netinet/in.h>
 
 namespace platform {
 
@@ -47,22 +44,6 @@ std::shared_ptr<RatingPrompt>& sharedSlot() {
     return prompt;
 }
 
-bool someInterfaceIsUp() {
-    ifaddrs* raw = nullptr;
-    if (getifaddrs(&raw) != 0) return false;
-    std::unique_ptr<ifaddrs, void (*)(ifaddrs*)> list(raw, freeifaddrs);
-    for (auto* entry = list.get(); entry; entry = entry->ifa_next) {
-        const unsigned flags = entry->ifa_flags;
-        if (!entry->ifa_addr || !(flags & IFF_UP) || !(flags & IFF_RUNNING) || (flags & IFF_LOOPBACK)) continue;
-        if (entry->ifa_addr->sa_family == AF_INET) return true;
-        if (entry->ifa_addr->sa_family == AF_INET6) {
-            const auto* address = reinterpret_cast<const sockaddr_in6*>(entry->ifa_addr);
-            if (!IN6_IS_ADDR_LINKLOCAL(&address->sin6_addr)) return true;
-        }
-    }
-    return false;
-}
-
 } // namespace
 
 bool ratingPromptShouldAsk(RatingTrigger trigger, const RatingPromptRecord& record, const RatingPromptRules& rules,
@@ -91,10 +72,7 @@ std::string formatWithOneArgument(const std::string& format, const std::string& 
 }
 
 bool networkReachable() {
-    const std::string setting = Settings::shared().string("networkReachability", "auto");
-    if (setting == "reachable") return true;
-    if (setting == "unreachable") return false;
-    return someInterfaceIsUp();
+    return Reachability::reachabilityForInternetConnection().currentReachabilityStatus() != NetworkStatus::NotReachable;
 }
 
 class RatingPrompt::QuestionDelegate final : public AlertViewDelegate {

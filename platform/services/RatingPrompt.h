@@ -47,8 +47,7 @@ bool ratingPromptShouldAsk(RatingTrigger trigger, const RatingPromptRecord& reco
 // other character, "%" included, stands as it is. Never a printf format.
 std::string formatWithOneArgument(const std::string& format, const std::string& argument);
 
-// Whether some network other than the loopback is up. The `networkReachability` setting
-// overrides the check: "reachable", "unreachable", or "auto" (the default).
+// Whether the internet connection is reachable (Reachability, with its `reachability` setting).
 bool networkReachable();
 
 // The app-rating prompt: told of launches, returns to the foreground and significant events;
@@ -56,6 +55,7 @@ bool networkReachable();
 // An open question is dismissed without an answer when the application resigns active.
 class RatingPrompt : public std::enable_shared_from_this<RatingPrompt> {
 public:
+    virtual ~RatingPrompt() = default;
     static RatingPrompt& shared();
     // Replaces the shared prompt (nullptr: a fresh one on next use).
     static void setShared(std::shared_ptr<RatingPrompt> prompt);
@@ -64,9 +64,9 @@ public:
     // Replaces the reachability check (tests).
     void setReachabilityCheck(std::function<bool()> check) { reachable_ = std::move(check); }
 
-    void appLaunched(bool canPromptForRating);
-    void appEnteredForeground(bool canPromptForRating);
-    void userDidSignificantEvent(bool canPromptForRating);
+    virtual void appLaunched(bool canPromptForRating);
+    virtual void appEnteredForeground(bool canPromptForRating);
+    virtual void userDidSignificantEvent(bool canPromptForRating);
 
     // The record of the current version, as stored.
     RatingPromptRecord record() const;

@@ -26,7 +26,10 @@ void ProgressFixture::TearDown() {
 
 std::string ProgressFixture::listText(std::string_view resource, int count) {
     std::string text;
-    for (int i = 1; i <= count; ++i) text += (i > 1 ? "," : "") + std::string(resource) + "-" + std::to_string(i);
+    for (int i = 1; i <= count; ++i) {
+        if (i > 1) text += ',';
+        text.append(resource).append("-").append(std::to_string(i));
+    }
     return text;
 }
 
