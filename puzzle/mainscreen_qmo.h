@@ -123,7 +123,7 @@ private:
     void styleBarLabels();
     void layOutSlotRow();
     void centreHintLabels();
-    void flyKey(platform::Button& key, platform::Rect frame, double scale, double firstTurn);
+    void flyKey(platform::Button& key, platform::Rect frame, double firstTurn);
     void rightAnswer();
     void showWrongAnswer();
     void setSlotsHidden(bool hidden);

@@ -26,14 +26,16 @@ Rect truncated(Rect r) { return {std::trunc(r.x), std::trunc(r.y), std::trunc(r.
 } // namespace
 
 // Two half-second animations, the second begun as soon as the first is committed: the key
-// turns half a turn, then a whole one, while it moves to `frame`.
-void mainscreen_qmo::flyKey(Button& key, Rect frame, double scale, double firstTurn) {
+// turns half a turn, then a whole one, while it moves to `frame`. The frame alone sizes the
+// key (a view's transform here scales what its frame covers), so the turn carries no scale
+// and a placed key covers its slot exactly.
+void mainscreen_qmo::flyKey(Button& key, Rect frame, double firstTurn) {
     for (double turn : {firstTurn, 2 * firstTurn}) {
         Animation::begin();
         Animation::setDuration(0.5);
         Animation::setCurve(platform::AnimationCurve::EaseInOut);
         Animation::setDelegate(shared_from_this());
-        key.setTransform(Transform::scale(scale, scale).rotated(turn));
+        key.setTransform(Transform::rotation(turn));
         key.setFrame(frame);
         Animation::commit();
     }
@@ -49,7 +51,7 @@ void mainscreen_qmo::letterPushed(Button& sender) {
         returnplace.push_back(truncated(sender.frame()));
         SelectedButtonsArray.push_back(std::static_pointer_cast<Button>(sender.shared_from_this()));
         const double size = slotSize(layout());
-        flyKey(sender, {static_cast<double>(anscount), slotY(layout()), size, size}, 0.6, std::numbers::pi);
+        flyKey(sender, {static_cast<double>(anscount), slotY(layout()), size, size}, std::numbers::pi);
         view()->bringSubviewToFront(sender);
         anscount += static_cast<int>(step);
         anscount1 += 1;
@@ -59,7 +61,7 @@ void mainscreen_qmo::letterPushed(Button& sender) {
             removePushed(this);
             return;
         }
-        flyKey(sender, returnplace.back(), 1, -std::numbers::pi);
+        flyKey(sender, returnplace.back(), -std::numbers::pi);
         anscount -= static_cast<int>(step);
         anscount1 -= 1;
         SelectedButtonsArray.pop_back();
@@ -81,7 +83,7 @@ void mainscreen_qmo::letterPushed(Button& sender) {
 void mainscreen_qmo::removePushed(platform::ViewController*) {
     const double step = slotStep(layout(), ans);
     for (int k = std::min<int>(anscount1, static_cast<int>(SelectedButtonsArray.size())) - 1; k >= 0; --k) {
-        flyKey(*SelectedButtonsArray[k], returnplace[k], 1, -std::numbers::pi);
+        flyKey(*SelectedButtonsArray[k], returnplace[k], -std::numbers::pi);
         anscount -= static_cast<int>(step);
         anscount1 -= 1;
     }

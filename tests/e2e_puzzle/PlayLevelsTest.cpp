@@ -2,6 +2,8 @@
 // on each device and in two languages, and keeps screenshots of what the player sees.
 #include "ScriptSession.h"
 
+#include "platform/foundation/Bundle.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -30,7 +32,7 @@ std::string readFile(const fs::path& path) {
 
 // The shipped answer list of a language, as the game reads it.
 std::vector<std::string> answerList(const std::string& resource) {
-    for (const auto& entry : fs::recursive_directory_iterator(TORVANTA_RESOURCE_DIR)) {
+    for (const auto& entry : fs::recursive_directory_iterator(platform::Bundle::defaultResourceRoot())) {
         if (entry.path().filename() != resource + ".txt") continue;
         std::vector<std::string> entries;
         std::stringstream text(readFile(entry.path()));
@@ -60,11 +62,11 @@ const json* findId(const json& view, const std::string& id) {
     return nullptr;
 }
 
-struct Run {
+struct PlayRun {
     std::string device, language, listResource, listKey;
 };
 
-class PlayLevels : public ::testing::TestWithParam<Run> {
+class PlayLevels : public ::testing::TestWithParam<PlayRun> {
 protected:
     void SetUp() override {
         dataDir = makeDataDir();
@@ -74,6 +76,10 @@ protected:
                                      "--lang", GetParam().language, "--script", "-"});
     }
     void TearDown() override {
+        if (HasFailure() && session) {
+            const auto ended = session->finish();
+            ADD_FAILURE() << "the game's messages:\n" << ended.err.substr(ended.err.size() > 4000 ? ended.err.size() - 4000 : 0);
+        }
         session.reset();
         std::error_code ignored;
         fs::remove_all(dataDir, ignored);
@@ -120,7 +126,7 @@ protected:
 };
 
 TEST_P(PlayLevels, PlaysTheFirstThreeLevels) {
-    const Run& run = GetParam();
+    const PlayRun& run = GetParam();
     const auto english = answerList("q_eng");
     const auto answers = answerList(run.listResource);
 
@@ -174,10 +180,11 @@ TEST_P(PlayLevels, PlaysTheFirstThreeLevels) {
         session->send("wait 1500");
     }
     const auto ended = session->finish();
+    session.reset();
     EXPECT_EQ(ended.exitStatus, 0) << ended.err;
 }
 
-const Run kRuns[] = {
+const PlayRun kRuns[] = {
     {"phone", "en", "q_eng", "allquestionsarray_qmo"},   {"tall", "en", "q_eng", "allquestionsarray_qmo"},
     {"tablet", "en", "q_eng", "allquestionsarray_qmo"},  {"phone", "ru", "q_russian", "allquestions_russian"},
     {"tall", "ru", "q_russian", "allquestions_russian"}, {"tablet", "ru", "q_russian", "allquestions_russian"},

@@ -172,8 +172,7 @@ TEST(PuzzleScreen, KeysFlyIntoTheSlotsAndBack) {
     for (int i = 0; i < 5; ++i) EXPECT_EQ(s->SelectedButtonsArray[i]->frame(), (Rect{27.0 * i, 320, 26, 26}));
     EXPECT_EQ(s->anscount, 135);
     EXPECT_EQ(s->correctanswercheck, (std::vector<std::string>{"a", "b", "c", "d", "e"}));
-    EXPECT_EQ(s->SelectedButtonsArray.back()->transform(),
-              platform::Transform::scale(0.6, 0.6).rotated(2 * std::numbers::pi));
+    EXPECT_EQ(s->SelectedButtonsArray.back()->transform(), platform::Transform::rotation(2 * std::numbers::pi));
 
     // The last one placed goes back to exactly where it stood.
     auto last = s->SelectedButtonsArray.back();
@@ -192,6 +191,25 @@ TEST(PuzzleScreen, KeysFlyIntoTheSlotsAndBack) {
     for (const auto& key : w.keys()) EXPECT_EQ(keyPlace(PuzzleLayout::Phone, key->frame().y), KeyPlace::Keyboard);
     w.type("f");
     EXPECT_EQ(s->SelectedButtonsArray.back()->frame().x, 0);
+}
+
+TEST(PuzzleScreen, APlacedKeyIsSeenFlyingAndTurning) {
+    PuzzleWorld w(words({"cat", "dog"}));
+    auto* s = w.puzzle();
+    w.type("c");
+    auto key = s->SelectedButtonsArray.back();
+    const Rect home = s->returnplace.back();
+    const Rect slot{113, 320, 26, 26};
+    const auto at = [&] { return platform::RunLoop::main().now(); };
+    EXPECT_EQ(key->presentationFrame(at()), home);
+    w.world().wait(250);
+    const Rect midway = key->presentationFrame(at());
+    EXPECT_LT(midway.y, home.y);
+    EXPECT_GT(midway.y, slot.y);
+    EXPECT_NE(key->presentationTransform(at()).angle, 0);
+    w.world().wait(300);
+    EXPECT_EQ(key->presentationFrame(at()), slot);
+    EXPECT_FALSE(key->isAnimating());
 }
 
 TEST(PuzzleScreen, AWrongAnswerShowsThePictureForOneSecond) {
