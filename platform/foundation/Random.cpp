@@ -23,13 +23,14 @@ public:
     AdditiveFeedbackRandom() { seed(1); }
 
     void seed(std::uint32_t s) override {
-        std::int64_t word = s == 0 ? 1 : s;
+        // The C library keeps the seed in a signed 32-bit word; large seeds go negative there.
+        std::int32_t word = static_cast<std::int32_t>(s == 0 ? 1 : s);
         state_[0] = static_cast<std::uint32_t>(word);
         for (std::size_t i = 1; i < kDegree; ++i) {
             // 16807 * word mod (2^31 - 1), without overflow (Schrage's method).
             const std::int64_t hi = word / 127773;
             const std::int64_t lo = word % 127773;
-            word = 16807 * lo - 2836 * hi;
+            word = static_cast<std::int32_t>(16807 * lo - 2836 * hi);
             if (word < 0) word += 2147483647;
             state_[i] = static_cast<std::uint32_t>(word);
         }

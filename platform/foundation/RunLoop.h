@@ -39,6 +39,7 @@ public:
     void runUntil(Millis t);
     std::optional<Millis> nextDue() const;
     bool hasPending() const { return !tasks_.empty(); }
+    bool isPending(TaskId id) const { return tasks_.count(id) != 0; }
 
     // Wraps work coming from outside the loop (an input event, a script command) as one turn.
     void performTurn(const Task& work);
