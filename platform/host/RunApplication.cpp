@@ -28,15 +28,16 @@ const char* const kFlagsHelp =
     "  --script FILE    runs script commands from FILE, or from standard input with -\n"
     "  URL              handed to the game as an opened URL after launch\n";
 
-// Tells the player, once the game is up, that the saved progress was damaged and what was kept.
-void showDamagedProgressAlert(const Preferences& prefs) {
-    const std::string damaged = prefs.file().filename().string() + ".damaged";
-    const std::string message =
-        prefs.values().empty()
-            ? "No good copy was found, so the game starts afresh. The damaged file is kept as " + damaged + "."
-            : "The last good copy of your progress was restored. The damaged file is kept as " + damaged + ".";
-    auto alert = std::make_shared<AlertView>(localizedString("Saved progress could not be read"),
-                                             localizedString(message), nullptr, localizedString("OK"));
+// What the player is told about a damaged progress file, from the preferences as loaded.
+std::string damagedProgressMessage(const Preferences& prefs) {
+    const std::string kept = " The damaged file is kept in " + prefs.file().parent_path().string() + ".";
+    return prefs.values().empty() ? "No good copy was found, so the game starts afresh." + kept
+                                  : "Your progress was restored from the last good copy." + kept;
+}
+
+void showDamagedProgressAlert(const std::string& message) {
+    auto alert = std::make_shared<AlertView>(localizedString("Saved progress could not be read"), message, nullptr,
+                                             localizedString("OK"));
     RunLoop::main().performTurn([&alert] { alert->show(); });
 }
 
@@ -67,7 +68,11 @@ int runWorld(const LaunchOptions& options, const std::function<std::shared_ptr<A
     Bundle::setMain(std::make_shared<Bundle>(Bundle::defaultResourceRoot()));
     const auto settings = installSettings(dataDir);
     const auto prefs = installPreferences(dataDir / "preferences.json");
-    if (!prefs->loadError().empty()) log("preferences: " + prefs->loadError());
+    std::string damaged;
+    if (!prefs->loadError().empty()) {
+        log("preferences: " + prefs->loadError());
+        damaged = damagedProgressMessage(*prefs);
+    }
     applyLanguages(options.languages.empty() ? languagesFromEnvironment() : options.languages);
     applyDevice(options.device);
     const bool headless = options.headless;
@@ -87,7 +92,7 @@ int runWorld(const LaunchOptions& options, const std::function<std::shared_ptr<A
     app.setDelegate(makeDelegate());
     app.launch();
     loop.runDue();
-    if (!prefs->loadError().empty()) showDamagedProgressAlert(*prefs);
+    if (!damaged.empty()) showDamagedProgressAlert(damaged);
     if (options.url) {
         app.handOpenURL(*options.url);
         loop.runDue();

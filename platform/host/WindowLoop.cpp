@@ -1,6 +1,7 @@
 #include "WindowLoop.h"
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/Application.h"
 
 #include <algorithm>
 #include <limits>
@@ -29,7 +30,8 @@ bool WindowLoop::runUntil(std::optional<Millis> deadline) {
     for (;;) {
         const Millis now = loop.now();
         const Window* window = Window::key();
-        const bool wantsFrame = window && (*changed_ || needsFrames(*window));
+        const bool wantsFrame = window && (*changed_ || needsFrames(*window) ||
+                                           Application::shared().isNetworkActivityIndicatorVisible());
         if (wantsFrame && now - lastFrame_ >= kFrameInterval) {
             *changed_ = false;
             backend_.present(*window, now);

@@ -7,8 +7,9 @@
 namespace platform {
 
 // The windowed event loop: waits for input or the next due task (never spinning), runs what is
-// due, and draws about 60 frames a second while something moves or a turn changed something;
-// otherwise it draws nothing and sleeps.
+// due, and draws about 60 frames a second while something moves (an animation, a spinner, the
+// status bar's network indicator) or a turn changed something; otherwise it draws nothing and
+// sleeps.
 class WindowLoop {
 public:
     explicit WindowLoop(Backend& backend);

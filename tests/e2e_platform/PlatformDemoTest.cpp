@@ -137,8 +137,9 @@ TEST_F(PlatformDemoTest, AnErrorInAFileStopsTheRunWithStatusTwoNamingTheLine) {
         EXPECT_EQ(run.exitStatus, 2) << c.script;
         ASSERT_FALSE(run.outLines().empty()) << c.script;
         EXPECT_EQ(run.outLines().back(), "error: line " + std::to_string(c.line) + ": " + c.message);
-        EXPECT_EQ(run.err, "torvanta: " + (dir / "script.txt").string() + ":" + std::to_string(c.line) + ": " +
-                               c.message + "\n");
+        // Log lines may come before it; the error is the last thing said.
+        EXPECT_THAT(run.err, ::testing::EndsWith("torvanta: " + (dir / "script.txt").string() + ":" +
+                                                 std::to_string(c.line) + ": " + c.message + "\n"));
         // Nothing after the failing line ran, and the run still ended through termination.
         EXPECT_EQ(savedPreferences()["events"], nlohmann::json({"active", "terminate"})) << c.script;
     }
@@ -237,10 +238,19 @@ TEST_F(PlatformDemoTest, DamagedProgressIsSetAsideAndThePlayerIsTold) {
     const auto state = nlohmann::json::parse(run.outLines().at(0));
     ASSERT_EQ(state["alerts"].size(), 1u);
     EXPECT_EQ(state["alerts"][0]["title"], "Saved progress could not be read");
-    EXPECT_THAT(state["alerts"][0]["message"].get<std::string>(), HasSubstr("preferences.json.damaged"));
+    EXPECT_EQ(state["alerts"][0]["message"], "No good copy was found, so the game starts afresh. The damaged file is "
+                                             "kept in " + dataDir.string() + ".");
     EXPECT_TRUE(fs::exists(dataDir / "preferences.json.damaged"));
     EXPECT_THAT(run.err, HasSubstr("preferences"));
     EXPECT_EQ(savedPreferences()["launches"], 1);
+
+    // With a good copy beside it, that copy's progress is what the game goes on from.
+    std::ofstream(dataDir / "preferences.json") << "not json";
+    const ProgramRun again = runScript("dump -\n");
+    ASSERT_EQ(again.exitStatus, 0) << again.err;
+    EXPECT_THAT(nlohmann::json::parse(again.outLines().at(0))["alerts"][0]["message"].get<std::string>(),
+                HasSubstr("Your progress was restored from the last good copy."));
+    EXPECT_EQ(savedPreferences()["launches"], 2);
 }
 
 } // namespace
