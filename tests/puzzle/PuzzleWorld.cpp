@@ -61,6 +61,8 @@ PuzzleWorld::PuzzleWorld(PuzzleWorldOptions o) {
 }
 
 PuzzleWorld::~PuzzleWorld() {
+    // Running animations hold their screens until they end: let them end before the world goes.
+    world_->wait(10'000);
     world_.reset();
     DataManager::resetSharedInstanceForTesting();
     platform::RandomSource::setSystem(nullptr);
