@@ -219,8 +219,8 @@ TEST(LifeCycle, PushAnswersOnlyClearTheBadge) {
         launchGame(game.world);
         auto& application = platform::Application::shared();
 
-        application.setApplicationIconBadgeNumber(4);
-        game.world.automation().foreground();
+        // The answer comes on a later turn, after the badge was set again.
+        application.registerForRemoteNotificationTypes(7);
         application.setApplicationIconBadgeNumber(4);
         game.world.wait(0);
         EXPECT_EQ(application.applicationIconBadgeNumber(), 0);

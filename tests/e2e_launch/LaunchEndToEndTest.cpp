@@ -53,7 +53,8 @@ nlohmann::json dumpOf(const testsupport::ProgramRun& run) {
 }
 
 std::string labelText(const nlohmann::json& dump, const std::string& id) {
-    const auto* view = findView(dump.value("views", nlohmann::json()), id);
+    if (!dump.is_object() || !dump.contains("views")) return "(no views)";
+    const auto* view = findView(dump["views"], id);
     return view ? view->value("text", "(no text)") : "(no " + id + ")";
 }
 

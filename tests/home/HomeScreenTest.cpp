@@ -225,9 +225,9 @@ TEST(HomeScreen, EachAppearanceRefreshesTheLabelsAndTheFreeCoinsImage) {
     }
 }
 
-TEST(HomeScreen, OffersOnlyPortraitAndDropsItsOutletsWithItsView) {
+TEST(HomeScreen, OffersOnlyPortraitAndBuildsItsBarAgainWithAReloadedView) {
     GameWorld game;
-    auto app = launchGame(game.world);
+    auto app = launchAsReturningPlayer(game.world);
     auto& home = launchtest::homeScreen(*app);
     using O = platform::InterfaceOrientation;
     const std::pair<O, bool> cases[] = {
@@ -235,8 +235,16 @@ TEST(HomeScreen, OffersOnlyPortraitAndDropsItsOutletsWithItsView) {
     for (const auto& [orientation, allowed] : cases)
         EXPECT_EQ(home.shouldAutorotateToInterfaceOrientation(orientation), allowed);
 
-    ASSERT_TRUE(home.disclaimerLabe && home.playButton_qmo);
+    // Off screen, the view can be given up; its outlets go with it.
+    game.world.tap("playButton_qmo");
+    game.world.wait(1000);
     home.unloadView();
+    ASSERT_FALSE(home.isViewLoaded());
     EXPECT_FALSE(home.disclaimerLabe);
     EXPECT_FALSE(home.playButton_qmo);
+
+    backToHome(*app, game.world);
+    ASSERT_TRUE(home.playButton_qmo);
+    EXPECT_EQ(home.bar->superview(), home.view().get());
+    EXPECT_EQ(home.barcoinlabel->text(), "200");
 }
