@@ -89,9 +89,14 @@ void RunLoop::runUntil(Millis t) {
 
 void RunLoop::performTurn(const Task& work) {
     ++depth_;
-    if (work) work();
-    --depth_;
-    if (depth_ == 0) endTurn();
+    try {
+        if (work) work();
+    } catch (...) {
+        // The turn still ends (and what it changed is saved) when its work throws.
+        if (--depth_ == 0) endTurn();
+        throw;
+    }
+    if (--depth_ == 0) endTurn();
 }
 
 void RunLoop::addTurnEndObserver(Task observer) { turnEndObservers_.push_back(std::move(observer)); }

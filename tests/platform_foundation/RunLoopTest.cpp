@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -69,6 +70,11 @@ TEST_F(RunLoopTest, TaskPostedFromATaskRunsInALaterTurn) {
     // Outside work is one turn, however deeply it nests more outside work.
     loop.performTurn([&] { loop.performTurn([] {}); });
     EXPECT_EQ(turnsEnded, 3);
+    // Work that throws still ends its turn, and later turns end as before.
+    EXPECT_THROW(loop.performTurn([] { throw std::runtime_error("no such view"); }), std::runtime_error);
+    EXPECT_EQ(turnsEnded, 4);
+    loop.performTurn([] {});
+    EXPECT_EQ(turnsEnded, 5);
 }
 
 TEST_F(RunLoopTest, RunUntilRunsChainsOfPostsAtTheirOwnInstants) {
