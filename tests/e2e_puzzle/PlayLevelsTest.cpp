@@ -179,6 +179,9 @@ TEST_P(PlayLevels, PlaysTheFirstThreeLevels) {
         session->send("tap continueButton");
         session->send("wait 1500");
     }
+    // Let the last level-complete screen's letters stop wobbling: a running animation keeps its
+    // screen, and the program's end does not stop animations for it.
+    session->send("wait 5000");
     const auto ended = session->finish();
     session.reset();
     EXPECT_EQ(ended.exitStatus, 0) << ended.err;

@@ -41,6 +41,10 @@ TEST(LevelComplete, FliesTheSolvedWordsLettersIntoPlace) {
         EXPECT_EQ(letterLabel(*done, last)->frame().y, c.y) << c.word;
         EXPECT_TRUE(letterLabel(*done, last + 1) == nullptr || letterLabel(*done, last + 1)->text().empty());
         EXPECT_EQ(done->challengefriendlabel->text(), "Level number is:2");
+        // The tall phone moves the continue button and the caption down (fixture: 300, 110).
+        const bool tall = c.device == DeviceKind::Tall;
+        EXPECT_EQ(done->continueButton.lock()->frame().y, tall ? 355 : 300);
+        EXPECT_EQ(done->thewordwas.lock()->frame().y, tall ? 135 : 110);
 
         // The letters wobble, then stand upright.
         EXPECT_NE(letterLabel(*done, 0)->transform(), platform::Transform::identity());

@@ -4,6 +4,7 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Animation.h"
+#include "platform/services/RatingPrompt.h"
 #include "progress/DataManager.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +69,16 @@ TEST(PuzzleScreen, LaysOutItsControlsOnEachDevice) {
         EXPECT_EQ(s->cancelButton->frame().y, c.tall ? 445 : 360);
         EXPECT_TRUE(s->shouldAutorotateToInterfaceOrientation(platform::InterfaceOrientation::PortraitUpsideDown));
         EXPECT_FALSE(s->shouldAutorotateToInterfaceOrientation(platform::InterfaceOrientation::LandscapeLeft));
+    }
+}
+
+TEST(PuzzleScreen, ReportsASignificantEventAtEveryFifthLevel) {
+    struct Case { int level; int events; };
+    for (const Case c : {Case{4, 0}, Case{5, 1}, Case{10, 1}, Case{11, 0}}) {
+        auto o = words(kWords);
+        o.level = c.level;
+        PuzzleWorld w(std::move(o));
+        EXPECT_EQ(platform::RatingPrompt::shared().record().significantEvents, c.events) << c.level;
     }
 }
 
