@@ -41,28 +41,51 @@ void showDamagedProgressAlert(const std::string& message) {
     RunLoop::main().performTurn([&alert] { alert->show(); });
 }
 
-int runScript(const std::string& script, Automation& automation) {
+// Runs the script, or the window until it is closed; returns the exit status.
+int drive(const LaunchOptions& options, Backend& backend) {
+    WindowLoop windowLoop(backend);
+    if (!options.script) {
+        if (!options.headless) windowLoop.run();
+        return 0;
+    }
+    Automation automation({
+        .waitRealTime = [&windowLoop](Millis ms) { return windowLoop.runFor(ms); },
+        .capture = [&backend]() -> std::optional<PixelBuffer> {
+            const Window* window = Window::key();
+            if (!window) return std::nullopt;
+            return backend.capture(*window, RunLoop::main().now());
+        },
+    });
     ScriptRunner runner(automation);
-    if (script == "-") return runner.runStream(std::cin, std::cout);
-    return runner.runFile(script, std::cout, std::cerr);
+    if (*options.script == "-") return runner.runStream(std::cin, std::cout);
+    return runner.runFile(*options.script, std::cout, std::cerr);
+}
+
+// Makes the data directory and takes it for this process; nothing (and a message on stderr)
+// when it cannot be made or another instance holds it.
+std::unique_ptr<InstanceLock> takeDataDirectory(const std::filesystem::path& dataDir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (ec) {
+        std::cerr << "torvanta: cannot create the data directory " << dataDir.string() << ": " << ec.message() << "\n";
+        return nullptr;
+    }
+    std::string error;
+    auto lock = InstanceLock::acquire(dataDir, error);
+    if (!lock) {
+        std::cerr << "torvanta: "
+                  << (error.empty() ? "another Torvanta is already running on the data directory " + dataDir.string()
+                                    : error)
+                  << "\n";
+    }
+    return lock;
 }
 
 int runWorld(const LaunchOptions& options, const std::function<std::shared_ptr<ApplicationDelegate>()>& makeDelegate,
              const BackendFactory& makeBackend) {
     const std::filesystem::path dataDir = options.dataDir.empty() ? DataDirectory::defaultPath() : options.dataDir;
-    std::error_code ec;
-    std::filesystem::create_directories(dataDir, ec);
-    if (ec) {
-        std::cerr << "torvanta: cannot create the data directory " << dataDir.string() << ": " << ec.message() << "\n";
-        return kFailureStatus;
-    }
-    std::string error;
-    const auto lock = InstanceLock::acquire(dataDir, error);
-    if (!lock) {
-        std::cerr << "torvanta: another Torvanta is already running on the data directory " << dataDir.string()
-                  << (error.empty() ? "" : " (" + error + ")") << "\n";
-        return kFailureStatus;
-    }
+    const auto lock = takeDataDirectory(dataDir);
+    if (!lock) return kFailureStatus;
     DataDirectory::setCurrent(dataDir);
 
     Bundle::setMain(std::make_shared<Bundle>(Bundle::defaultResourceRoot()));
@@ -75,14 +98,13 @@ int runWorld(const LaunchOptions& options, const std::function<std::shared_ptr<A
     }
     applyLanguages(options.languages.empty() ? languagesFromEnvironment() : options.languages);
     applyDevice(options.device);
-    const bool headless = options.headless;
-    std::shared_ptr<Clock> clock = headless ? std::shared_ptr<Clock>(std::make_shared<ManualClock>())
-                                            : std::make_shared<SystemClock>();
     RunLoop& loop = RunLoop::main();
-    loop.setClock(clock);
-    installStandIns(*settings, dataDir, headless ? UrlOpening::LogOnly : UrlOpening::Desktop);
+    if (options.headless) loop.setClock(std::make_shared<ManualClock>());
+    else loop.setClock(std::make_shared<SystemClock>());
+    installStandIns(*settings, dataDir, options.headless ? UrlOpening::LogOnly : UrlOpening::Desktop);
 
-    std::unique_ptr<Backend> backend = makeBackend(headless);
+    std::unique_ptr<Backend> backend = makeBackend(options.headless);
+    std::string error;
     if (!backend || !backend->open(options, error)) {
         std::cerr << "torvanta: cannot open the window: " << (error.empty() ? "no backend" : error) << "\n";
         return kFailureStatus;
@@ -98,21 +120,7 @@ int runWorld(const LaunchOptions& options, const std::function<std::shared_ptr<A
         loop.runDue();
     }
 
-    WindowLoop windowLoop(*backend);
-    int status = 0;
-    if (options.script) {
-        Automation automation({
-            .waitRealTime = [&windowLoop](Millis ms) { return windowLoop.runFor(ms); },
-            .capture = [&backend, &loop]() -> std::optional<PixelBuffer> {
-                const Window* window = Window::key();
-                if (!window) return std::nullopt;
-                return backend->capture(*window, loop.now());
-            },
-        });
-        status = runScript(*options.script, automation);
-    } else if (!headless) {
-        windowLoop.run();
-    }
+    const int status = drive(options, *backend);
 
     app.terminate();
     loop.runDue();

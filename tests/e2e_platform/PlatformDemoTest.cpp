@@ -197,7 +197,8 @@ TEST_F(PlatformDemoTest, ASecondInstanceOnTheSameDataDirectoryIsRefused) {
     const ProgramRun second = testsupport::runProgram(PLATFORM_DEMO, args({"--script", "-"}), "dump -\n");
     EXPECT_EQ(second.exitStatus, 1);
     EXPECT_EQ(second.out, "");
-    EXPECT_THAT(second.err, HasSubstr("already running on the data directory " + dataDir.string()));
+    EXPECT_THAT(second.err, HasSubstr("already running"));
+    EXPECT_THAT(second.err, HasSubstr(dataDir.string()));
 
     EXPECT_EQ(first.finish().exitStatus, 0);
     // Once the first has ended, the directory is free again.
