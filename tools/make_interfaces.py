@@ -1,0 +1,220 @@
+#!/usr/bin/python3
+"""Writes the interface files (resources/interfaces/<name>.json for phones and
+<name>~ipad.json for tablets). The phone files are laid out for the 480-point phone; the
+screens' own tall-phone step moves and stretches their named controls on the 568-point one,
+and controls that it does not move are placed so that both heights look right.
+Usage: /usr/bin/python3 tools/make_interfaces.py"""
+import json
+import pathlib
+
+TOOLS = pathlib.Path(__file__).resolve().parent
+OUT = TOOLS.parent / "resources" / "interfaces"
+
+PHONE = (320, 460)
+TABLET = (768, 1004)
+ROOT_COLOUR = "#1d0f52"
+CLEAR = "#00000000"
+WHITE = "#ffffff"
+
+PACKS = [("Button350Coins", "350 Coins", "$0.99"), ("Button750Coins", "750 Coins", "$1.99"),
+         ("Button2500Coins", "2250 Coins", "$4.99"), ("Button6000Coins", "5000 Coins", "$9.99"),
+         ("Button15000Coins", "12000 Coins", "$19.99"), ("Button90000Coins", "72000 Coins", "$99.99")]
+HINTS = [("revealLetterbutton", "Reveal a letter", "hint-reveal.png"),
+         ("removeSomeLetterButton", "Remove letters", "hint-remove.png"),
+         ("shuffleButton", "Shuffle", "hint-shuffle.png"),
+         ("revealWordButton", "Reveal the word", "hint-word.png")]
+DISCLAIMER = "Four pictures, one word: tap the letters to spell it and earn coins for every answer."
+
+
+def root(size, subviews, background=ROOT_COLOUR):
+    return {"view": {"class": "View", "frame": [0, 0, *size], "background": background, "subviews": subviews}}
+
+
+def image(frame, name, **kw):
+    return {"class": "ImageView", "frame": list(frame), "image": name, **kw}
+
+
+def label(frame, text, size, colour=WHITE, **kw):
+    return {"class": "Label", "frame": list(frame), "text": text, "textColor": colour, "fontSize": size,
+            "bold": True, "align": "center", **kw}
+
+
+def button(frame, title, size, background=None, **kw):
+    b = {"class": "Button", "frame": list(frame), "title": title, "fontSize": size, "bold": True,
+         "titleColor": WHITE}
+    if background:
+        b["backgroundImage"] = background
+    b.update(kw)
+    return b
+
+
+# Home screen. The top bar (0 to 42, or 93 on the tablet) is made by the screen itself.
+
+def home(tablet):
+    if tablet:
+        return root(TABLET, [
+            image((0, 0, 768, 1004), "bg-home.png", id="homeBackground"),
+            image((114, 150, 540, 92), "logo.png", id="logo"),
+            image((234, 275, 300, 180), "home-hero.png", id="hero"),
+            button((234, 490, 300, 100), "Play", 40, "button-play.png", outlet="playButton_qmo",
+                   action="buttonPushed"),
+            button((159, 630, 450, 88), "Invite Friends", 28, outlet="freeCoins", action="test"),
+            label((84, 760, 600, 160), DISCLAIMER, 24, "#d9ccff", outlet="disclaimerLabe", lines=4),
+        ])
+    return root(PHONE, [
+        # 548 high, so the tall phone's extra 88 points are covered too.
+        image((0, 0, 320, 548), "bg-home.png", id="homeBackground"),
+        image((16, 56, 288, 49), "logo.png", id="logo"),
+        image((70, 114, 180, 108), "home-hero.png", id="hero"),
+        button((60, 236, 200, 62), "Play", 26, "button-play.png", outlet="playButton_qmo", action="buttonPushed"),
+        button((35, 310, 250, 48), "Invite Friends", 16, outlet="freeCoins", action="test"),
+        label((20, 368, 280, 82), DISCLAIMER, 13, "#d9ccff", outlet="disclaimerLabe", lines=3),
+    ])
+
+
+# Puzzle screen. The screen makes the pictures (y 41 to 265, or 305 on the tall phone), the
+# small buttons, the answer slots and the keys itself; the file gives the background, the hint
+# labels, the wrong-answer picture and the hint panel.
+
+def puzzle(tablet):
+    size = TABLET if tablet else PHONE
+    hint_size, hint_font = ((40, 40), 28) if tablet else ((22, 22), 16)
+    hints = [label((0, 0, *hint_size), "", hint_font, "#22e36b", outlet=f"hint{n}", tag=104 + n)
+             for n in range(1, 13)]
+    if tablet:
+        wrong = image((184, 682, 400, 104), "wrong.png", outlet="answerwrong", hidden=True)
+        panel = [
+            image((234, 90, 300, 195), "hint-header.png", outlet="helperImage",
+                  subviews=[label((0, 150, 300, 44), "Need a hint?", 30, id="hintPanelTitle")]),
+        ] + [hint_button((134, 320 + 100 * i, 500, 84), title, 28, art, outlet, i + 1, (96, 0, 260, 80))
+             for i, (outlet, title, art) in enumerate(HINTS)] + [
+            button((284, 760, 200, 64), "Cancel", 26, "button-red.png", outlet="cancelButton", action="cancel1:")]
+    else:
+        wrong = image((60, 305, 200, 52), "wrong.png", outlet="answerwrong", hidden=True)
+        panel = [
+            image((60, 12, 200, 130), "hint-header.png", outlet="helperImage",
+                  subviews=[label((0, 100, 200, 28), "Need a hint?", 18, id="hintPanelTitle")]),
+        ] + [hint_button((20, 158 + 56 * i, 280, 48), title, 16, art, outlet, i + 1, (54, 0, 146, 46))
+             for i, (outlet, title, art) in enumerate(HINTS)] + [
+            button((100, 392, 120, 40), "Cancel", 16, "button-red.png", outlet="cancelButton", action="cancel1:")]
+    return root(size, [
+        image((0, 0, *size), "bg-puzzle.png", outlet="background"),
+        *hints,
+        wrong,
+        {"class": "View", "frame": [0, 0, *size], "background": "#0e0730eb", "outlet": "takehintview",
+         "hidden": True, "subviews": panel},
+    ])
+
+
+def hint_button(frame, title, size, art, outlet, tag, title_frame):
+    """A hint of the panel: its title stands left-aligned beside the icon (and shrinks to fit
+    before it reaches the cost on the right); the button itself has no title."""
+    return {"class": "Button", "frame": list(frame), "backgroundImage": art, "outlet": outlet, "tag": tag,
+            "action": "takehint:", "subviews": [
+                label(title_frame, title, size, align="left", minFontSize=size * 0.6, id=f"{outlet}Title")]}
+
+
+# Level-complete screen: the solved word's labels (tags 300 to 311) fly from the reward to
+# y 137 (167 on the tall phone, 299 on the tablet), 22 (50) points apart. The reward stays
+# below the word's plate on both phone heights (the plate moves down with `thewordwas`).
+
+def complete(tablet):
+    if tablet:
+        letters = [label((361, 500, 46, 56), "", 40, tag=300 + k) for k in range(12)]
+        return root(TABLET, [
+            image((0, 0, 768, 1004), "bg-complete.png", outlet="background"),
+            image((164, 50, 440, 94), "ribbon.png", id="levelRibbon"),
+            label((204, 58, 360, 62), "", 34, outlet="challengefriendlabel", minFontSize=20),
+            label((0, 220, 768, 50), "The word was", 30, "#ffe7a3", outlet="thewordwas",
+                  subviews=[image((120, 62, 606, 86), "word-plate.png", id="wordPlate")]),
+            image((234, 400, 300, 240), "reward1.png", outlet="image"),
+            *letters,
+            button((209, 700, 350, 72), "Invite Friends", 28, "button-blue.png", id="inviteButton", action="test:"),
+            button((209, 800, 350, 84), "Continue", 34, "button-green.png", outlet="continueButton",
+                   action="back:"),
+        ])
+    letters = [label((149, 250, 22, 26), "", 20, tag=300 + k) for k in range(12)]
+    return root(PHONE, [
+        image((0, 0, 320, 460), "bg-complete.png", outlet="background"),
+        image((30, 20, 260, 56), "ribbon.png", id="levelRibbon"),
+        label((44, 24, 232, 40), "", 20, outlet="challengefriendlabel", minFontSize=12),
+        label((0, 92, 320, 30), "The word was", 17, "#ffe7a3", outlet="thewordwas",
+              subviews=[image((16, 40, 288, 40), "word-plate.png", id="wordPlate")]),
+        image((72, 198, 176, 140), "reward1.png", outlet="image"),
+        *letters,
+        button((50, 344, 220, 46), "Invite Friends", 16, "button-blue.png", id="inviteButton", action="test:"),
+        button((50, 400, 220, 50), "Continue", 20, "button-green.png", outlet="continueButton", action="back:"),
+    ])
+
+
+# Coin shop: six packs in a column; on the tall phone each grows by 10 points and moves down
+# 10 more than the one above it.
+
+def shop(tablet):
+    if tablet:
+        packs = [button((104, 180 + 104 * i, 560, 88), title, 28, "pack-button.png", outlet=outlet, tag=i + 1,
+                        action="purchase", subviews=[
+                            image((18, 8, 82, 72), f"pack{i + 1}.png", id=f"packIcon{i + 1}"),
+                            label((400, 6, 144, 70), price, 28, id=f"packPrice{i + 1}")])
+                 for i, (outlet, title, price) in enumerate(PACKS)]
+        return root(TABLET, [
+            image((0, 0, 768, 1004), "bg-shop.png", outlet="BackgroundImage"),
+            image((204, 20, 360, 150), "shop-title.png", outlet="TitleImage",
+                  subviews=[label((-100, 108, 560, 40), "Get more coins", 32, id="shopTitle")]),
+            *packs,
+            button((0, 0, 1, 1), "", 10, outlet="Button30000Coins", hidden=True),
+            button((284, 840, 200, 66), "Cancel", 28, "button-red.png", outlet="ButtonCancel", action="cancel"),
+        ])
+    packs = [button((15, 108 + 50 * i, 290, 44), title, 16, "pack-button.png", outlet=outlet, tag=i + 1,
+                    action="purchase", subviews=[
+                        image((9, 4, 42, 36), f"pack{i + 1}.png", id=f"packIcon{i + 1}"),
+                        label((210, 3, 72, 36), price, 15, id=f"packPrice{i + 1}")])
+             for i, (outlet, title, price) in enumerate(PACKS)]
+    return root(PHONE, [
+        image((0, 0, 320, 460), "bg-shop.png", outlet="BackgroundImage"),
+        image((64, 4, 192, 80), "shop-title.png", outlet="TitleImage",
+              subviews=[label((-64, 60, 320, 26), "Get more coins", 19, id="shopTitle")]),
+        *packs,
+        button((0, 0, 1, 1), "", 10, outlet="Button30000Coins", hidden=True),
+        button((100, 412, 120, 40), "Cancel", 16, "button-red.png", outlet="ButtonCancel", action="cancel"),
+    ])
+
+
+def picker(tablet):
+    size = TABLET if tablet else PHONE
+    return root(size, [{"class": "TableView", "frame": [0, 0, *size], "background": WHITE, "outlet": "table"}],
+                background="#f4f0ff")
+
+
+FILES = {"ViewController": home, "mainscreen_qmo": puzzle, "questions": complete, "inappclasses": shop,
+         "DetailViewController": picker}
+
+
+def dumps(value, indent=0):
+    """JSON with one control per line group and frames kept on one line."""
+    pad = "  " * indent
+    if isinstance(value, dict):
+        if "class" in value:
+            simple = {k: v for k, v in value.items() if k != "subviews"}
+            text = json.dumps(simple, ensure_ascii=False)
+            if "subviews" not in value:
+                return text
+            inner = ",\n".join(pad + "  " + dumps(v, indent + 1) for v in value["subviews"])
+            return text[:-1] + ', "subviews": [\n' + inner + "\n" + pad + "]}"
+        items = ",\n".join(f'{pad}  {json.dumps(k)}: {dumps(v, indent + 1)}' for k, v in value.items())
+        return "{\n" + items + "\n" + pad + "}"
+    return json.dumps(value, ensure_ascii=False)
+
+
+def main():
+    OUT.mkdir(parents=True, exist_ok=True)
+    for name, make in FILES.items():
+        for suffix, tablet in (("", False), ("~ipad", True)):
+            doc = make(tablet)
+            text = dumps(doc) + "\n"
+            assert json.loads(text) == doc
+            (OUT / f"{name}{suffix}.json").write_text(text, encoding="utf-8")
+
+
+if __name__ == "__main__":
+    main()
