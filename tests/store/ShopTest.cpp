@@ -2,6 +2,7 @@
 
 #include "platform/ui/InterfaceLoader.h"
 #include "platform/ui/Window.h"
+#include "store/InAppPurchaseManager.h"
 #include "store/inappclasses.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +102,18 @@ TEST(Shop, EveryOutcomeEndsInOneResultAlertAndLeavesTheShop) {
     }
 }
 
+// The shop's result alert speaks the player's language; the purchase flow's own stays English.
+TEST(Shop, ResultAlertsAreTranslatedAndTheFlowsAreNot) {
+    StoreWorldOptions options;
+    options.reachable = false;
+    options.languages = {"fr"};
+    ShopWorld w(options);
+    w.world().tap("1");
+    EXPECT_EQ(w.alertTitles(), (std::vector<std::string>{
+                                   "Network Connectivity Problem / Please Check Your Internet Connection",
+                                   "\u00c9chec de l'achat / Veuillez r\u00e9essayer"}));
+}
+
 TEST(Shop, ButtonsWithoutAPackNumberDoNothing) {
     ShopWorld w;
     for (const char* stray : {"stray0", "stray7"}) {
@@ -147,6 +160,35 @@ TEST(Shop, TallPhoneStretchesTheShopAndStepsThePackButtonsDown) {
             const Rect is = root->viewWithIdentifier(m.id)->frame();
             EXPECT_EQ(is, (Rect{was.x, was.y + (isTall ? m.dy : 0), was.width, was.height + (isTall ? m.dh : 0)}))
                 << m.id;
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The shipped shop, on both of its interface files: each pack button buys the pack of its tag.
+TEST(ShippedShop, EachPackButtonBuysThePackOfItsTag) {
+    const char* outlets[] = {"Button350Coins",   "Button750Coins",   "Button2500Coins",
+                             "Button6000Coins",  "Button15000Coins", "Button90000Coins"};
+    for (auto device : {platform::DeviceKind::Tall, platform::DeviceKind::Tablet}) {
+        for (int pack = 1; pack <= 6; ++pack) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(device)) + " pack " + std::to_string(pack));
+            StoreWorldOptions options;
+            options.device = device;
+            StoreWorld w(options);
+            w.store().payments = Payments::Purchase;
+            auto shop = std::make_shared<inappclasses>();
+            w.navigation().pushViewController(shop, false);
+            w.settle();
+            ASSERT_EQ(shop->view()->viewWithIdentifier(outlets[pack - 1])->tag(), pack);
+            const int before = w.coins();
+            w.world().tap(std::to_string(pack));
+            w.world().wait(1000);
+            EXPECT_EQ(w.store().paymentsAdded, std::vector<std::string>{packIdentifier(pack)});
+            EXPECT_EQ(w.coins() - before, coinPacks()[pack - 1].coins);
+            EXPECT_NE(w.navigation().topViewController(), shop.get());
         }
     }
 }

@@ -42,6 +42,7 @@ StoreWorld::StoreWorld(StoreWorldOptions options) {
     resetStore();
     testsupport::WorldOptions world;
     world.device = options.device;
+    world.languages = options.languages;
     world.dataDir = options.dataDir;
     world.settings = testCatalogue();
     for (const auto& [key, value] : options.settings.items()) world.settings[key] = value;

@@ -31,6 +31,7 @@ public:
 struct StoreWorldOptions {
     platform::DeviceKind device = platform::DeviceKind::Tall;
     bool reachable = true;
+    std::vector<std::string> languages = {"en"};
     std::filesystem::path dataDir; // empty: a fresh folder
     nlohmann::json settings = nlohmann::json::object();
 };
