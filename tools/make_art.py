@@ -333,16 +333,6 @@ def bar(w, h):
     return finish(im, w, h)
 
 
-@art("top-bar.png", 768, 186)
-def top_bar(w, h):
-    return bar(w, h)
-
-
-@art("top-bar@2x.png", 640, 88)
-def top_bar_2x(w, h):
-    return bar(w, h)
-
-
 def round_button(w, h, colours, drawer, scale=0.5, **kw):
     im = canvas(w, h)
     W, H = im.size
@@ -353,11 +343,6 @@ def round_button(w, h, colours, drawer, scale=0.5, **kw):
     cx, cy = (face[0] + face[2]) / 2, (face[1] + face[3]) / 2
     icon(im, drawer, (cx - fw / 2, cy - fw / 2, cx + fw / 2, cy + fw / 2), **kw)
     return finish(im, w, h)
-
-
-@art("buttonx.png", 128, 144)
-def contact_button(w, h):
-    return round_button(w, h, BLUE, draw_envelope, 0.56)
 
 
 @art("coin.png", 96, 96)
@@ -377,16 +362,6 @@ def level_badge(w, h):
     inner = (face[0] + fw * 0.14, face[1] + fh * 0.14, face[2] - fw * 0.14, face[3] - fh * 0.14)
     ak.fill(im, _round(im.size, inner, min(fw, fh) * 0.3), (150, 60, 0, 70))
     return finish(im, w, h)
-
-
-@art("stage-num.png", 76, 72)
-def stage_num(w, h):
-    return level_badge(w, h)
-
-
-@art("stage-num@2x.png", 150, 140)
-def stage_num_2x(w, h):
-    return level_badge(w, h)
 
 
 def pill_with_icon(w, h, colours, drawer=None, badge=None, right=None):
@@ -452,26 +427,6 @@ def picture_frame(w, h):
     return finish(im, w, h)
 
 
-@art("rev.png", 120, 120)
-def reveal_small(w, h):
-    return round_button(w, h, ORANGE, draw_magnifier, 0.58)
-
-
-@art("rem.png", 120, 120)
-def remove_small(w, h):
-    return round_button(w, h, RED, draw_trash, 0.5)
-
-
-@art("fb.png", 120, 120)
-def share_small(w, h):
-    return round_button(w, h, BLUE, draw_share, 0.52)
-
-
-@art("tweet.png", 120, 120)
-def tweet_small(w, h):
-    return round_button(w, h, TEAL, draw_bubble, 0.58)
-
-
 @art("home@2x.png", 252, 140)
 def home_button(w, h):
     im = canvas(w, h)
@@ -483,11 +438,6 @@ def home_button(w, h):
     s = fh * 0.66
     icon(im, draw_house, (cx - s / 2, cy - s / 2, cx + s / 2, cy + s / 2))
     return finish(im, w, h)
-
-
-@art("frameplus.png", 36, 36)
-def frame_plus(w, h):
-    return round_button(w, h, GREEN, draw_plus, 0.5, shadow=False)
 
 
 @art("empty.png", 100, 100)
@@ -520,16 +470,6 @@ def coin_button(w, h):
     return finish(im, w, h)
 
 
-@art("hand1.png", 156, 156)
-def hint_button(w, h):
-    return round_button(w, h, ORANGE, draw_bulb, 0.52)
-
-
-@art("tick.png", 64, 64)
-def tick(w, h):
-    return round_button(w, h, GREEN, draw_check, 0.52, shadow=False)
-
-
 # Buttons with a title from the interface file: the middle stays clear for the text.
 
 def title_button(w, h, colours, drawer=None):
@@ -543,26 +483,6 @@ def title_button(w, h, colours, drawer=None):
         cx, cy = face[0] + fh * 0.6, (face[1] + face[3]) / 2
         icon(im, drawer, (cx - s / 2, cy - s / 2, cx + s / 2, cy + s / 2))
     return finish(im, w, h)
-
-
-@art("button-play.png", 480, 160)
-def play_button(w, h):
-    return title_button(w, h, GREEN, draw_play)
-
-
-@art("button-green.png", 480, 112)
-def green_button(w, h):
-    return title_button(w, h, GREEN)
-
-
-@art("button-blue.png", 480, 112)
-def blue_button(w, h):
-    return title_button(w, h, BLUE)
-
-
-@art("button-red.png", 320, 104)
-def red_button(w, h):
-    return title_button(w, h, RED)
 
 
 def hint_row(w, h, colours, drawer, cost):
@@ -580,26 +500,6 @@ def cost_chip(cost):
         coin(im, (box[0] + bh * 0.12, box[1] + bh * 0.12, box[0] + bh * 0.88, box[3] - bh * 0.2), emboss=False)
         ak.paste_centred(im, t, (box[0] + bh * 0.95 + t.width / 2, (box[1] + box[3]) / 2))
     return draw
-
-
-@art("hint-reveal.png", 672, 116)
-def hint_reveal(w, h):
-    return hint_row(w, h, ORANGE, draw_magnifier, 60)
-
-
-@art("hint-remove.png", 672, 116)
-def hint_remove(w, h):
-    return hint_row(w, h, RED, draw_trash, 90)
-
-
-@art("hint-shuffle.png", 672, 116)
-def hint_shuffle(w, h):
-    return hint_row(w, h, BLUE, draw_shuffle, 135)
-
-
-@art("hint-word.png", 672, 116)
-def hint_word(w, h):
-    return hint_row(w, h, GREEN, draw_sparkle, 195)
 
 
 def rays(im, centre, radius, count, colour, width=0.5):
@@ -835,6 +735,32 @@ for _n, (_e, _c, _s) in enumerate((("🏆", (255, 214, 90, 150), "#fff3b0"), ("�
                                     ("👑", (255, 230, 120, 150), "#fff7c8"), ("🌟", (255, 200, 255, 130), "#ffffff"),
                                     ("🎉", (140, 230, 255, 140), "#fff0f8")), start=1):
     ART[f"reward{_n}.png"] = (600, 480, reward(_e, _c, _s))
+
+
+# Images that differ only in their colours, icon and size.
+for _name, _w, _h, _draw in [
+    ("top-bar.png", 768, 186, bar),
+    ("top-bar@2x.png", 640, 88, bar),
+    ("stage-num.png", 76, 72, level_badge),
+    ("stage-num@2x.png", 150, 140, level_badge),
+    ("buttonx.png", 128, 144, lambda w, h: round_button(w, h, BLUE, draw_envelope, 0.56)),
+    ("rev.png", 120, 120, lambda w, h: round_button(w, h, ORANGE, draw_magnifier, 0.58)),
+    ("rem.png", 120, 120, lambda w, h: round_button(w, h, RED, draw_trash, 0.5)),
+    ("fb.png", 120, 120, lambda w, h: round_button(w, h, BLUE, draw_share, 0.52)),
+    ("tweet.png", 120, 120, lambda w, h: round_button(w, h, TEAL, draw_bubble, 0.58)),
+    ("frameplus.png", 36, 36, lambda w, h: round_button(w, h, GREEN, draw_plus, 0.5, shadow=False)),
+    ("hand1.png", 156, 156, lambda w, h: round_button(w, h, ORANGE, draw_bulb, 0.52)),
+    ("tick.png", 64, 64, lambda w, h: round_button(w, h, GREEN, draw_check, 0.52, shadow=False)),
+    ("button-play.png", 480, 160, lambda w, h: title_button(w, h, GREEN, draw_play)),
+    ("button-green.png", 480, 112, lambda w, h: title_button(w, h, GREEN)),
+    ("button-blue.png", 480, 112, lambda w, h: title_button(w, h, BLUE)),
+    ("button-red.png", 320, 104, lambda w, h: title_button(w, h, RED)),
+    ("hint-reveal.png", 672, 116, lambda w, h: hint_row(w, h, ORANGE, draw_magnifier, 60)),
+    ("hint-remove.png", 672, 116, lambda w, h: hint_row(w, h, RED, draw_trash, 90)),
+    ("hint-shuffle.png", 672, 116, lambda w, h: hint_row(w, h, BLUE, draw_shuffle, 135)),
+    ("hint-word.png", 672, 116, lambda w, h: hint_row(w, h, GREEN, draw_sparkle, 195)),
+]:
+    ART[_name] = (_w, _h, _draw)
 
 
 def main(names):

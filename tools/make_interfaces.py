@@ -150,33 +150,33 @@ def complete(tablet):
 # Coin shop: six packs in a column; on the tall phone each grows by 10 points and moves down
 # 10 more than the one above it.
 
+SHOP = {  # per device: pack frame (x, y, width, height, y step), title font, icon and price frames...
+    False: dict(pack=(15, 108, 290, 44, 50), font=16, icon=(9, 4, 42, 36), price=(210, 3, 72, 36), price_font=15,
+                title=(64, 4, 192, 80), heading=(-64, 60, 320, 26), heading_font=19,
+                cancel=(100, 412, 120, 40), cancel_font=16),
+    True: dict(pack=(104, 180, 560, 88, 104), font=28, icon=(18, 8, 82, 72), price=(400, 6, 144, 70), price_font=28,
+               title=(204, 20, 360, 150), heading=(-100, 108, 560, 40), heading_font=32,
+               cancel=(284, 840, 200, 66), cancel_font=28),
+}
+
+
 def shop(tablet):
-    if tablet:
-        packs = [button((104, 180 + 104 * i, 560, 88), title, 28, "pack-button.png", outlet=outlet, tag=i + 1,
-                        action="purchase", subviews=[
-                            image((18, 8, 82, 72), f"pack{i + 1}.png", id=f"packIcon{i + 1}"),
-                            label((400, 6, 144, 70), price, 28, id=f"packPrice{i + 1}")])
-                 for i, (outlet, title, price) in enumerate(PACKS)]
-        return root(TABLET, [
-            image((0, 0, 768, 1004), "bg-shop.png", outlet="BackgroundImage"),
-            image((204, 20, 360, 150), "shop-title.png", outlet="TitleImage",
-                  subviews=[label((-100, 108, 560, 40), "Get more coins", 32, id="shopTitle")]),
-            *packs,
-            button((0, 0, 1, 1), "", 10, outlet="Button30000Coins", hidden=True),
-            button((284, 840, 200, 66), "Cancel", 28, "button-red.png", outlet="ButtonCancel", action="cancel"),
-        ])
-    packs = [button((15, 108 + 50 * i, 290, 44), title, 16, "pack-button.png", outlet=outlet, tag=i + 1,
+    d = SHOP[tablet]
+    x, y, w, h, step = d["pack"]
+    packs = [button((x, y + step * i, w, h), title, d["font"], "pack-button.png", outlet=outlet, tag=i + 1,
                     action="purchase", subviews=[
-                        image((9, 4, 42, 36), f"pack{i + 1}.png", id=f"packIcon{i + 1}"),
-                        label((210, 3, 72, 36), price, 15, id=f"packPrice{i + 1}")])
+                        image(d["icon"], f"pack{i + 1}.png", id=f"packIcon{i + 1}"),
+                        label(d["price"], price, d["price_font"], id=f"packPrice{i + 1}")])
              for i, (outlet, title, price) in enumerate(PACKS)]
-    return root(PHONE, [
-        image((0, 0, 320, 460), "bg-shop.png", outlet="BackgroundImage"),
-        image((64, 4, 192, 80), "shop-title.png", outlet="TitleImage",
-              subviews=[label((-64, 60, 320, 26), "Get more coins", 19, id="shopTitle")]),
+    size = TABLET if tablet else PHONE
+    return root(size, [
+        image((0, 0, *size), "bg-shop.png", outlet="BackgroundImage"),
+        image(d["title"], "shop-title.png", outlet="TitleImage",
+              subviews=[label(d["heading"], "Get more coins", d["heading_font"], id="shopTitle")]),
         *packs,
+        # Nothing reads or moves this outlet; it stays hidden.
         button((0, 0, 1, 1), "", 10, outlet="Button30000Coins", hidden=True),
-        button((100, 412, 120, 40), "Cancel", 16, "button-red.png", outlet="ButtonCancel", action="cancel"),
+        button(d["cancel"], "Cancel", d["cancel_font"], "button-red.png", outlet="ButtonCancel", action="cancel"),
     ])
 
 
