@@ -667,21 +667,30 @@ def pack_button(w, h):
     return finish(im, w, h)
 
 
+PACK_COINS = (2, 4, 6, 9, 12, 16)
+
+
+def pile_image(w, h, count):
+    big = canvas(w * 2, h * 2)
+    W, H = big.size
+    coin_pile(big, (W * 0.04, H * 0.04, W * 0.96, H * 0.96), count)
+    return big.crop(big.getbbox())
+
+
 def pack_icon(count):
+    """Coins of the same size in every pack icon, so that a bigger pack shows a bigger pile."""
     def draw(w, h):
-        big = canvas(w * 2, h * 2)
-        W, H = big.size
-        coin_pile(big, (W * 0.04, H * 0.04, W * 0.96, H * 0.96), count)
-        pile = big.crop(big.getbbox())
         im = canvas(w, h)
-        scale = min(im.width * 0.94 / pile.width, im.height * 0.94 / pile.height)
+        largest = pile_image(w, h, PACK_COINS[-1])
+        scale = min(im.width * 0.94 / largest.width, im.height * 0.94 / largest.height)
+        pile = pile_image(w, h, count)
         pile = pile.resize((round(pile.width * scale), round(pile.height * scale)), Image.LANCZOS)
         ak.paste_centred(im, pile, (im.width / 2, im.height / 2))
         return finish(im, w, h)
     return draw
 
 
-for _n, _count in enumerate((2, 3, 5, 8, 11, 16), start=1):
+for _n, _count in enumerate(PACK_COINS, start=1):
     ART[f"pack{_n}.png"] = (96, 84, pack_icon(_count))
 
 

@@ -16,9 +16,10 @@ ROOT_COLOUR = "#1d0f52"
 CLEAR = "#00000000"
 WHITE = "#ffffff"
 
-PACKS = [("Button350Coins", "350 Coins", "$0.99"), ("Button750Coins", "750 Coins", "$1.99"),
-         ("Button2500Coins", "2250 Coins", "$4.99"), ("Button6000Coins", "5000 Coins", "$9.99"),
-         ("Button15000Coins", "12000 Coins", "$19.99"), ("Button90000Coins", "72000 Coins", "$99.99")]
+# Pack buttons show the amount beside a pile of coins, so their titles need no translation.
+PACKS = [("Button350Coins", "350", "$0.99"), ("Button750Coins", "750", "$1.99"),
+         ("Button2500Coins", "2250", "$4.99"), ("Button6000Coins", "5000", "$9.99"),
+         ("Button15000Coins", "12000", "$19.99"), ("Button90000Coins", "72000", "$99.99")]
 HINTS = [("revealLetterbutton", "Reveal a letter", "hint-reveal.png"),
          ("removeSomeLetterButton", "Remove letters", "hint-remove.png"),
          ("shuffleButton", "Shuffle", "hint-shuffle.png"),
@@ -151,10 +152,10 @@ def complete(tablet):
 # 10 more than the one above it.
 
 SHOP = {  # per device: pack frame (x, y, width, height, y step), title font, icon and price frames...
-    False: dict(pack=(15, 108, 290, 44, 50), font=16, icon=(9, 4, 42, 36), price=(210, 3, 72, 36), price_font=15,
+    False: dict(pack=(15, 108, 290, 44, 50), font=20, icon=(9, 4, 42, 36), price=(210, 3, 72, 36), price_font=15,
                 title=(64, 4, 192, 80), heading=(-64, 60, 320, 26), heading_font=19,
                 cancel=(100, 412, 120, 40), cancel_font=16),
-    True: dict(pack=(104, 180, 560, 88, 104), font=28, icon=(18, 8, 82, 72), price=(400, 6, 144, 70), price_font=28,
+    True: dict(pack=(104, 180, 560, 88, 104), font=36, icon=(18, 8, 82, 72), price=(400, 6, 144, 70), price_font=28,
                title=(204, 20, 360, 150), heading=(-100, 108, 560, 40), heading_font=32,
                cancel=(284, 840, 200, 66), cancel_font=28),
 }
