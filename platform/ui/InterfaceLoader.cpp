@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/LocalizedStrings.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Preferences.h"
 
@@ -93,14 +94,14 @@ private:
     void button(Button& button, const json& node, const std::string& where) {
         if (const auto name = text(node, "image", where)) button.setImage(Image::named(*name));
         if (const auto name = text(node, "backgroundImage", where)) button.setBackgroundImage(Image::named(*name));
-        if (const auto title = text(node, "title", where)) button.setTitle(*title);
+        if (const auto title = text(node, "title", where)) button.setTitle(localizedString(*title));
         if (const auto c = color(node, "titleColor", where)) button.setTitleColor(*c);
         button.setTitleFont(font(button.titleFont(), node, where));
         if (const auto glow = flag(node, "glow", where)) button.setShowsTouchWhenHighlighted(*glow);
     }
 
     void label(Label& label, const json& node, const std::string& where) {
-        if (const auto t = text(node, "text", where)) label.setText(*t);
+        if (const auto t = text(node, "text", where)) label.setText(localizedString(*t));
         if (const auto c = color(node, "textColor", where)) label.setTextColor(*c);
         label.setFont(font(label.font(), node, where));
         if (const auto align = text(node, "align", where)) {

@@ -20,6 +20,9 @@ namespace platform {
 // "glow"; a Label: "text", "textColor", "fontSize", "bold", "align" (left|center|right),
 // "lines", "minFontSize".
 //
+// Texts and titles are shown in the player's language: each is looked up in the localization
+// table with the English text as key.
+//
 // Builds the tree, connects outlets and actions to `owner`. Throws std::runtime_error naming
 // the file and the fault for a missing or malformed file, an unknown class or outlet.
 std::shared_ptr<View> loadInterface(const std::string& name, ViewController& owner);
