@@ -136,9 +136,7 @@ void DemoScreen::setStatus(const std::string& text) {
 void DetailScreen::loadView() {
     auto view = plainView("#304020");
     auto back = makeButton("backButton", 20, {20, 40, 130, 44}, "Back");
-    back->addTouchUpInside(on(*this, [](DetailScreen& self) {
-        self.navigationController()->popViewControllerAnimated(false);
-    }));
+    back->addTouchUpInside(on(*this, [](DetailScreen& self) { self.navigationController()->popViewControllerAnimated(false); }));
     view->addSubview(back);
     setView(view);
 }
@@ -146,9 +144,7 @@ void DetailScreen::loadView() {
 void ModalScreen::loadView() {
     auto view = plainView("#402030");
     auto close = makeButton("closeButton", 30, {20, 40, 130, 44}, "Close");
-    close->addTouchUpInside(on(*this, [](ModalScreen& self) {
-        self.presentingViewController()->dismissViewController(false);
-    }));
+    close->addTouchUpInside(on(*this, [](ModalScreen& self) { self.presentingViewController()->dismissViewController(false); }));
     view->addSubview(close);
     setView(view);
 }
