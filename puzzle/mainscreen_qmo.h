@@ -3,6 +3,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ViewController.h"
+#include "puzzle/HintRules.h"
 #include "puzzle/PuzzleLayout.h"
 
 #include <array>
@@ -61,6 +62,12 @@ public:
     // Hint application.
     void reloadhint();
     std::string revealhint(int position, const std::string& word);
+    // Takes every letter key off the screen, those standing in the slots too.
+    void clearLetterKeys();
+    // Deals `count` shuffled keys: the answer's letters and fresh fillers.
+    void rebuildLetterKeys(int count, double tabletFirstX);
+    // Deals the answer's letters alone, in answer order.
+    void dealAnswerKeys();
 
     // Sharing.
     void fbPushed();
@@ -127,6 +134,11 @@ private:
     void rightAnswer();
     void showWrongAnswer();
     void setSlotsHidden(bool hidden);
+    void buyHint(hints::Hint hint);
+    void showHintAlert(const std::string& title, const std::string& message, bool offerCoins);
+    void revealLetter();
+    void removeSomeLetters();
+    void refund(hints::Hint hint);
     PuzzleLayout layout() const;
     std::shared_ptr<platform::View> slotView(int tag);
     // hint1 to hint12, the label over answer position 0 to 11.

@@ -80,7 +80,9 @@ void mainscreen_qmo::chk() {
     inApp->addTouchUpInside([weak = weak_from_this()](Button& sender) {
         if (auto self = std::static_pointer_cast<mainscreen_qmo>(weak.lock())) self->InappPushed(&sender);
     });
+    // The hint panel is the only way to the shuffle and the whole word, so its opener is shown.
     takehintButton->setImage(platform::Image::named("hand1.png"));
+    view()->addSubview(takehintButton);
     takehintButton->addTouchUpInside([weak = weak_from_this()](Button& sender) {
         if (auto self = std::static_pointer_cast<mainscreen_qmo>(weak.lock())) self->takehintPushed(&sender);
     });

@@ -17,20 +17,6 @@ using platform::Rect;
 
 namespace {
 
-std::vector<std::uint32_t> counting() {
-    std::vector<std::uint32_t> values(40);
-    std::iota(values.begin(), values.end(), 0u);
-    return values;
-}
-
-PuzzleWorldOptions words(std::vector<std::string> english, DeviceKind device = DeviceKind::Phone) {
-    PuzzleWorldOptions o;
-    o.device = device;
-    o.english = std::move(english);
-    o.systemRandom = counting();
-    return o;
-}
-
 const std::vector<std::string> kWords = {"cat", "dog", "owl", "bee", "ant"};
 
 } // namespace
@@ -58,9 +44,9 @@ TEST(PuzzleScreen, LaysOutItsControlsOnEachDevice) {
         EXPECT_EQ(s->bar->frame(), bar.bar);
         EXPECT_EQ(s->barlevellabel->frame(), bar.barlevellabel);
         EXPECT_EQ(s->inappplus->subviews().at(0)->frame(), bar.plusInsideInappplus);
-        // The coin button is on the screen, the hint-panel button only laid out.
+        // The coin button and the hint panel's opener are on the screen.
         EXPECT_EQ(s->inApp->superview(), s->view().get());
-        EXPECT_EQ(s->takehintButton->superview(), nullptr);
+        EXPECT_EQ(s->takehintButton->superview(), s->view().get());
         EXPECT_EQ(s->barcoinlabel->text(), "200");
         EXPECT_EQ(s->barlevellabel->text(), "1");
         // The tall phone moves what the interface file provides.
@@ -100,7 +86,9 @@ TEST(PuzzleScreen, BuildsTheSlotRowAndCentresTheHintLabels) {
         EXPECT_EQ(s->anscount, c.startX);
         for (int i = 0; i < length; ++i)
             EXPECT_EQ(w.slot(i)->frame(), (Rect{c.startX + i * c.step, c.y, c.size, c.size})) << c.word << " " << i;
-        if (length < 12) EXPECT_EQ(w.slot(length), nullptr); // tag 17 is the first key
+        if (length < 12) {
+            EXPECT_EQ(w.slot(length), nullptr); // tag 17 is the first key
+        }
         const auto first = w.slot(0)->center();
         EXPECT_EQ(s->hint1->center(), (platform::Point{first.x + 12, first.y}));
         EXPECT_EQ(s->hint1->tag(), 105);

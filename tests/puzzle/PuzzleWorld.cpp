@@ -7,9 +7,11 @@
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Random.h"
+#include "platform/services/Analytics.h"
 #include "platform/ui/Application.h"
 #include "progress/DataManager.h"
 
+#include <numeric>
 #include <stdexcept>
 
 namespace {
@@ -37,6 +39,15 @@ public:
 
 } // namespace
 
+PuzzleWorldOptions words(std::vector<std::string> english, platform::DeviceKind device) {
+    PuzzleWorldOptions o;
+    o.device = device;
+    o.english = std::move(english);
+    o.systemRandom.resize(40);
+    std::iota(o.systemRandom.begin(), o.systemRandom.end(), 0u);
+    return o;
+}
+
 PuzzleWorld::PuzzleWorld(PuzzleWorldOptions o) {
     // No network: the rating prompt never asks, so the alerts seen are the game's own.
     world_ = std::make_unique<testsupport::TestWorld>(
@@ -44,6 +55,7 @@ PuzzleWorld::PuzzleWorld(PuzzleWorldOptions o) {
     platform::Bundle::setMain(std::make_shared<platform::Bundle>(PUZZLE_FIXTURES));
     DataManager::resetSharedInstanceForTesting();
     platform::RandomSource::setSystem(std::make_shared<ListedRandom>(o.systemRandom));
+    platform::Analytics::setShared(std::make_shared<platform::Analytics>());
 
     auto& p = prefs();
     p.setBool("firstRun_qmo", true);
@@ -66,6 +78,7 @@ PuzzleWorld::~PuzzleWorld() {
     world_.reset();
     DataManager::resetSharedInstanceForTesting();
     platform::RandomSource::setSystem(nullptr);
+    platform::Analytics::setShared(nullptr);
 }
 
 platform::NavigationController& PuzzleWorld::nav() {
@@ -108,4 +121,18 @@ std::shared_ptr<platform::View> PuzzleWorld::slot(int i) {
     for (const auto& v : puzzle()->view()->subviews())
         if (v->tag() == 5 + i && dynamic_cast<platform::Button*>(v.get())) return v;
     return nullptr;
+}
+
+std::vector<std::string> PuzzleWorld::keyTitles() {
+    std::vector<std::string> titles;
+    for (const auto& key : keys()) titles.push_back(key->title());
+    return titles;
+}
+
+std::vector<std::string> PuzzleWorld::alertText() {
+    auto* alert = world_->frontAlert();
+    if (!alert) return {};
+    std::vector<std::string> text{alert->title() + " / " + alert->message()};
+    for (const auto& button : alert->buttonTitles()) text.push_back(button);
+    return text;
 }

@@ -22,6 +22,10 @@ struct PuzzleWorldOptions {
     std::vector<std::uint32_t> systemRandom = {0};
 };
 
+// Options for a world over the given English list on `device`, with the system random source
+// counting 0, 1, 2 ... 39 and round again.
+PuzzleWorldOptions words(std::vector<std::string> english, platform::DeviceKind device = platform::DeviceKind::Phone);
+
 class PuzzleWorld {
 public:
     explicit PuzzleWorld(PuzzleWorldOptions options);
@@ -39,6 +43,11 @@ public:
     // Taps the keys still on the keyboard that spell `word`, letter by letter.
     void type(const std::string& word);
     std::shared_ptr<platform::View> slot(int i);
+    // The key titles in key order.
+    std::vector<std::string> keyTitles();
+    int coins() { return prefs().integerForKey("totalcoins"); }
+    // The open alert as "title / message", buttons in order; empty when none is open.
+    std::vector<std::string> alertText();
     std::vector<std::string> list(const std::string& key) { return prefs().stringArrayForKey(key); }
 
 private:
