@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include "app/WebManager.h"
 #include "home/ViewController.h"
 #include "progress/DataManager.h"
 #include "platform/foundation/Log.h"
@@ -121,9 +122,10 @@ bool AppDelegate::application_openURL_sourceApplication_annotation(platform::App
 bool AppDelegate::application_handleOpenURL(platform::Application&, const std::string&) { return false; }
 
 void AppDelegate::application_didRegisterForRemoteNotificationsWithDeviceToken(platform::Application& application,
-                                                                               const std::vector<std::uint8_t>&) {
+                                                                               const std::vector<std::uint8_t>& deviceToken) {
     application.setApplicationIconBadgeNumber(0);
-    // Posting the token to the device-registration service comes with the web manager.
+    if (prefs().hasObject("IsDeviceTokenSent")) return;
+    WebManager::WebManagerSharedInstance().SendDeviceToken(deviceTokenText(deviceTokenDescription(deviceToken)));
 }
 
 void AppDelegate::application_didFailToRegisterForRemoteNotificationsWithError(platform::Application& application,

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/services/MailComposer.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/ViewController.h"
@@ -9,7 +10,9 @@
 // The home screen, the root of the navigation stack: a top bar with the contact button, the
 // coin balance and the level over the interface file's play and free-coins buttons. While
 // `firstscreen_qmo` is set it does not stay: each appearance pushes a new puzzle screen.
-class ViewController : public platform::ViewController, public platform::AlertViewDelegate {
+class ViewController : public platform::ViewController,
+                       public platform::AlertViewDelegate,
+                       public platform::MailComposeDelegate {
 public:
     explicit ViewController(std::string nibName = "ViewController");
     const char* className() const override { return "ViewController"; }
@@ -24,6 +27,10 @@ public:
     void buttonPushed(platform::View* sender);
     // The contact button: the feedback mail.
     void presentMailCoposerForContactUs();
+    // The composer ended: it is dismissed, whatever the result.
+    void mailComposeController_didFinishWithResult_error(platform::MailComposeViewController& controller,
+                                                        platform::MailComposeResult result,
+                                                        const std::string& error) override;
     // The free-coins button: the friend invite, and the handler of its offer prompt.
     void test(platform::View* sender);
     void alertView_clickedButtonAtIndex(platform::AlertView& alertView, int buttonIndex) override;
