@@ -1,14 +1,19 @@
 #!/usr/bin/python3
 """Writes the interface files (resources/interfaces/<name>.json for phones and
-<name>~ipad.json for tablets). The phone files are laid out for the 480-point phone; the
+<name>~ipad.json for tablets), and a translated copy of each in resources/<code>.lproj/. The phone files are laid out for the 480-point phone; the
 screens' own tall-phone step moves and stretches their named controls on the 568-point one,
 and controls that it does not move are placed so that both heights look right.
 Usage: /usr/bin/python3 tools/make_interfaces.py"""
 import json
 import pathlib
 
+from PIL import ImageFont
+
 TOOLS = pathlib.Path(__file__).resolve().parent
-OUT = TOOLS.parent / "resources" / "interfaces"
+RESOURCES = TOOLS.parent / "resources"
+OUT = RESOURCES / "interfaces"
+LANGUAGES = ["fr", "es", "pt", "de", "nl", "it", "ru"]
+BOLD_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
 
 PHONE = (320, 460)
 TABLET = (768, 1004)
@@ -40,9 +45,11 @@ def label(frame, text, size, colour=WHITE, **kw):
             "bold": True, "align": "center", **kw}
 
 
-def button(frame, title, size, background=None, **kw):
+def button(frame, title, size, background=None, room=None, **kw):
+    """`room`: the width the title may take (the art's icons stand beside it); a translated
+    title that is wider gets a smaller font."""
     b = {"class": "Button", "frame": list(frame), "title": title, "fontSize": size, "bold": True,
-         "titleColor": WHITE}
+         "titleColor": WHITE, "_room": room if room is not None else frame[2] - 24}
     if background:
         b["backgroundImage"] = background
     b.update(kw)
@@ -57,9 +64,9 @@ def home(tablet):
             image((0, 0, 768, 1004), "bg-home.png", id="homeBackground"),
             image((114, 150, 540, 92), "logo.png", id="logo"),
             image((234, 275, 300, 180), "home-hero.png", id="hero"),
-            button((234, 490, 300, 100), "Play", 40, "button-play.png", outlet="playButton_qmo",
+            button((234, 490, 300, 100), "Play", 40, "button-play.png", room=150, outlet="playButton_qmo",
                    action="buttonPushed"),
-            button((159, 630, 450, 88), "Invite Friends", 28, outlet="freeCoins", action="test"),
+            button((159, 630, 450, 88), "Invite Friends", 28, room=290, outlet="freeCoins", action="test"),
             label((84, 760, 600, 160), DISCLAIMER, 24, "#d9ccff", outlet="disclaimerLabe", lines=4),
         ])
     return root(PHONE, [
@@ -67,8 +74,9 @@ def home(tablet):
         image((0, 0, 320, 548), "bg-home.png", id="homeBackground"),
         image((16, 56, 288, 49), "logo.png", id="logo"),
         image((70, 114, 180, 108), "home-hero.png", id="hero"),
-        button((60, 236, 200, 62), "Play", 26, "button-play.png", outlet="playButton_qmo", action="buttonPushed"),
-        button((35, 310, 250, 48), "Invite Friends", 16, outlet="freeCoins", action="test"),
+        button((60, 236, 200, 62), "Play", 26, "button-play.png", room=92, outlet="playButton_qmo",
+               action="buttonPushed"),
+        button((35, 310, 250, 48), "Invite Friends", 16, room=150, outlet="freeCoins", action="test"),
         label((20, 368, 280, 82), DISCLAIMER, 13, "#d9ccff", outlet="disclaimerLabe", lines=3),
     ])
 
@@ -86,7 +94,7 @@ def puzzle(tablet):
         wrong = image((184, 682, 400, 104), "wrong.png", outlet="answerwrong", hidden=True)
         panel = [
             image((234, 90, 300, 195), "hint-header.png", outlet="helperImage",
-                  subviews=[label((0, 150, 300, 44), "Need a hint?", 30, id="hintPanelTitle")]),
+                  subviews=[label((0, 150, 300, 44), "Need a hint?", 30, minFontSize=18, id="hintPanelTitle")]),
         ] + [hint_button((134, 320 + 100 * i, 500, 84), title, 28, art, outlet, i + 1, (96, 0, 260, 80))
              for i, (outlet, title, art) in enumerate(HINTS)] + [
             button((284, 760, 200, 64), "Cancel", 26, "button-red.png", outlet="cancelButton", action="cancel1:")]
@@ -94,7 +102,7 @@ def puzzle(tablet):
         wrong = image((60, 305, 200, 52), "wrong.png", outlet="answerwrong", hidden=True)
         panel = [
             image((60, 12, 200, 130), "hint-header.png", outlet="helperImage",
-                  subviews=[label((0, 100, 200, 28), "Need a hint?", 18, id="hintPanelTitle")]),
+                  subviews=[label((0, 100, 200, 28), "Need a hint?", 18, minFontSize=11, id="hintPanelTitle")]),
         ] + [hint_button((20, 158 + 56 * i, 280, 48), title, 16, art, outlet, i + 1, (54, 0, 146, 46))
              for i, (outlet, title, art) in enumerate(HINTS)] + [
             button((100, 392, 120, 40), "Cancel", 16, "button-red.png", outlet="cancelButton", action="cancel1:")]
@@ -126,7 +134,7 @@ def complete(tablet):
             image((0, 0, 768, 1004), "bg-complete.png", outlet="background"),
             image((164, 50, 440, 94), "ribbon.png", id="levelRibbon"),
             label((204, 58, 360, 62), "", 34, outlet="challengefriendlabel", minFontSize=20),
-            label((0, 220, 768, 50), "The word was", 30, "#ffe7a3", outlet="thewordwas",
+            label((0, 220, 768, 50), "The word was", 30, "#ffe7a3", outlet="thewordwas", minFontSize=18,
                   subviews=[image((120, 62, 606, 86), "word-plate.png", id="wordPlate")]),
             image((234, 400, 300, 240), "reward1.png", outlet="image"),
             *letters,
@@ -139,7 +147,7 @@ def complete(tablet):
         image((0, 0, 320, 460), "bg-complete.png", outlet="background"),
         image((30, 20, 260, 56), "ribbon.png", id="levelRibbon"),
         label((44, 24, 232, 40), "", 20, outlet="challengefriendlabel", minFontSize=12),
-        label((0, 92, 320, 30), "The word was", 17, "#ffe7a3", outlet="thewordwas",
+        label((0, 92, 320, 30), "The word was", 17, "#ffe7a3", outlet="thewordwas", minFontSize=11,
               subviews=[image((16, 40, 288, 40), "word-plate.png", id="wordPlate")]),
         image((72, 198, 176, 140), "reward1.png", outlet="image"),
         *letters,
@@ -173,7 +181,8 @@ def shop(tablet):
     return root(size, [
         image((0, 0, *size), "bg-shop.png", outlet="BackgroundImage"),
         image(d["title"], "shop-title.png", outlet="TitleImage",
-              subviews=[label(d["heading"], "Get more coins", d["heading_font"], id="shopTitle")]),
+              subviews=[label(d["heading"], "Get more coins", d["heading_font"], minFontSize=d["heading_font"] * 0.6,
+                              id="shopTitle")]),
         *packs,
         # Nothing reads or moves this outlet; it stays hidden.
         button((0, 0, 1, 1), "", 10, outlet="Button30000Coins", hidden=True),
@@ -207,14 +216,52 @@ def dumps(value, indent=0):
     return json.dumps(value, ensure_ascii=False)
 
 
+def strip_rooms(node):
+    node.pop("_room", None)
+    for sub in node.get("subviews", []):
+        strip_rooms(sub)
+    return node
+
+
+def localize(node, code, texts):
+    """The control tree with its texts in language `code`; button fonts shrink to their room."""
+    for key in ("title", "text"):
+        english = node.get(key, "")
+        if not any(c.isalpha() for c in english):  # amounts and prices stay as they are
+            continue
+        if english not in texts or code not in texts[english]:
+            raise SystemExit(f"translations.json has no {code} text for {english!r}")
+        node[key] = texts[english][code]
+        if key == "title":
+            size = node["fontSize"]
+            while size > 8 and ImageFont.truetype(BOLD_FONT, round(size * 10)).getlength(node[key]) / 10 > node["_room"]:
+                size -= 1
+            node["fontSize"] = size
+    for sub in node.get("subviews", []):
+        localize(sub, code, texts)
+    return node
+
+
+def write(path, doc):
+    text = dumps(doc) + "\n"
+    assert json.loads(text) == doc
+    path.parent.mkdir(parents=True, exist_ok=True)
+    path.write_text(text, encoding="utf-8")
+
+
 def main():
-    OUT.mkdir(parents=True, exist_ok=True)
+    texts = json.loads((TOOLS / "translations.json").read_text(encoding="utf-8"))
     for name, make in FILES.items():
         for suffix, tablet in (("", False), ("~ipad", True)):
-            doc = make(tablet)
-            text = dumps(doc) + "\n"
-            assert json.loads(text) == doc
-            (OUT / f"{name}{suffix}.json").write_text(text, encoding="utf-8")
+            file = f"{name}{suffix}.json"
+            base = make(tablet)
+            strip_rooms(base["view"])
+            write(OUT / file, base)
+            # Each localization gets its own copy, which the bundle prefers in that language.
+            for code in LANGUAGES:
+                doc = make(tablet)
+                strip_rooms(localize(doc["view"], code, texts))
+                write(RESOURCES / f"{code}.lproj" / file, doc)
 
 
 if __name__ == "__main__":

@@ -3,7 +3,8 @@
 frames, titles and texts centred in DejaVu Sans Bold), at twice the point size. Controls the
 screen makes in code are not drawn. `--tall` applies the tall-phone changes of the screen;
 `--show ID` draws a hidden view and its subviews (the hint panel, say).
-Usage: /usr/bin/python3 tools/preview_interface.py NAME[~ipad] OUT.png [--tall] [--show ID ...]"""
+`--lang CODE` draws the translated copy of resources/CODE.lproj.
+Usage: /usr/bin/python3 tools/preview_interface.py NAME[~ipad] OUT.png [--tall] [--lang CODE] [--show ID ...]"""
 import json
 import pathlib
 import sys
@@ -101,7 +102,8 @@ def main(argv):
     name, out = argv[0], argv[1]
     tall = "--tall" in argv
     show = set(argv[argv.index("--show") + 1:]) if "--show" in argv else set()
-    doc = json.loads((RESOURCES / "interfaces" / f"{name}.json").read_text(encoding="utf-8"))["view"]
+    folder = RESOURCES / (f"{argv[argv.index('--lang') + 1]}.lproj" if "--lang" in argv else "interfaces")
+    doc = json.loads((folder / f"{name}.json").read_text(encoding="utf-8"))["view"]
     if tall:
         doc["frame"][3] = 548
         apply_tall(doc, TALL.get(name, []))

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <map>
 #include <optional>
 #include <set>
@@ -161,6 +163,37 @@ TEST_P(InterfaceFile, LeavesTheTagsOfCodeMadeViewsFree) {
         const bool packButton = GetParam().name == "inappclasses" && *tag >= 1 && *tag <= 6;
         const bool solvedLetter = GetParam().name == "questions" && *tag >= 300 && *tag <= 311;
         EXPECT_TRUE(hintButton || hintLabel || packButton || solvedLetter) << "tag " << *tag << ": " << c.node->dump();
+    }
+}
+
+// Drops what a translation may change: texts and their font sizes.
+json layoutOf(json node) {
+    for (const char* key : {"title", "text", "fontSize", "minFontSize"}) node.erase(key);
+    if (node.contains("subviews"))
+        for (auto& sub : node["subviews"]) sub = layoutOf(sub);
+    return node;
+}
+
+void expectTranslated(const json& english, const json& local, const std::string& where) {
+    for (const char* key : {"title", "text"}) {
+        const auto text = english.value(key, "");
+        if (std::none_of(text.begin(), text.end(), [](unsigned char c) { return std::isalpha(c); })) continue;
+        EXPECT_FALSE(local.value(key, "").empty()) << where << ": no translation of \"" << text << '"';
+        EXPECT_LE(local.value("fontSize", 0.0), english.value("fontSize", 0.0)) << where << ": " << text;
+    }
+    if (english.contains("subviews"))
+        for (std::size_t i = 0; i < english["subviews"].size(); ++i)
+            expectTranslated(english["subviews"][i], local["subviews"][i], where);
+}
+
+// Each localization has a copy of the file with its texts translated and the same layout.
+TEST_P(InterfaceFile, HasATranslatedCopyWithTheSameLayoutPerLanguage) {
+    for (const char* code : {"fr", "es", "pt", "de", "nl", "it", "ru"}) {
+        const auto where = std::string(code) + ".lproj/" + GetParam().fileName();
+        const auto local = content::jsonFile(content::resources() / (std::string(code) + ".lproj") /
+                                             GetParam().fileName());
+        ASSERT_EQ(layoutOf(local["view"]), layoutOf(doc_["view"])) << where << " differs from the base layout";
+        expectTranslated(doc_["view"], local["view"], where);
     }
 }
 
