@@ -383,7 +383,7 @@ def pill_with_icon(w, h, colours, drawer=None, badge=None, right=None):
     return finish(im, w, h)
 
 
-@art("freecoins.png", 600, 120)
+@art("freecoins.png", 640, 114)
 def freecoins(w, h):
     def coin_plus(im, face):
         fh = face[3] - face[1]
@@ -397,7 +397,7 @@ def freecoins(w, h):
     return pill_with_icon(w, h, GREEN, draw_people, right=coin_plus)
 
 
-@art("invite_Friend.png", 600, 120)
+@art("invite_Friend.png", 640, 114)
 def invite_friend(w, h):
     def hearts(im, face):
         fh = face[3] - face[1]
@@ -760,7 +760,7 @@ for _name, _w, _h, _draw in [
     ("frameplus.png", 36, 36, lambda w, h: round_button(w, h, GREEN, draw_plus, 0.5, shadow=False)),
     ("hand1.png", 156, 156, lambda w, h: round_button(w, h, ORANGE, draw_bulb, 0.52)),
     ("tick.png", 64, 64, lambda w, h: round_button(w, h, GREEN, draw_check, 0.52, shadow=False)),
-    ("button-play.png", 480, 160, lambda w, h: title_button(w, h, GREEN, draw_play)),
+    ("button-play.png", 524, 152, lambda w, h: title_button(w, h, GREEN, draw_play)),
     ("button-green.png", 480, 112, lambda w, h: title_button(w, h, GREEN)),
     ("button-blue.png", 480, 112, lambda w, h: title_button(w, h, BLUE)),
     ("button-red.png", 320, 104, lambda w, h: title_button(w, h, RED)),

@@ -1,11 +1,13 @@
 #!/usr/bin/python3
 """Writes the interface files (resources/interfaces/<name>.json for phones and
-<name>~ipad.json for tablets), and a translated copy of each in resources/<code>.lproj/. The phone files are laid out for the 480-point phone; the
+<name>~ipad.json for tablets). The game shows their texts through the localization tables;
+this script refuses texts that a table lacks and translated titles too wide for their button. The phone files are laid out for the 480-point phone; the
 screens' own tall-phone step moves and stretches their named controls on the 568-point one,
 and controls that it does not move are placed so that both heights look right.
 Usage: /usr/bin/python3 tools/make_interfaces.py"""
 import json
 import pathlib
+import sys
 
 from PIL import ImageFont
 
@@ -46,8 +48,7 @@ def label(frame, text, size, colour=WHITE, **kw):
 
 
 def button(frame, title, size, background=None, room=None, **kw):
-    """`room`: the width the title may take (the art's icons stand beside it); a translated
-    title that is wider gets a smaller font."""
+    """`room`: the width the title may take in any language (the art's icons stand beside it)."""
     b = {"class": "Button", "frame": list(frame), "title": title, "fontSize": size, "bold": True,
          "titleColor": WHITE, "_room": room if room is not None else frame[2] - 24}
     if background:
@@ -64,9 +65,9 @@ def home(tablet):
             image((0, 0, 768, 1004), "bg-home.png", id="homeBackground"),
             image((114, 150, 540, 92), "logo.png", id="logo"),
             image((234, 275, 300, 180), "home-hero.png", id="hero"),
-            button((234, 490, 300, 100), "Play", 40, "button-play.png", room=150, outlet="playButton_qmo",
+            button((219, 490, 330, 100), "Play", 40, "button-play.png", room=172, outlet="playButton_qmo",
                    action="buttonPushed"),
-            button((159, 630, 450, 88), "Invite Friends", 28, room=290, outlet="freeCoins", action="test"),
+            button((144, 630, 480, 86), "Invite Friends", 27, room=330, outlet="freeCoins", action="test"),
             label((84, 760, 600, 160), DISCLAIMER, 24, "#d9ccff", outlet="disclaimerLabe", lines=4),
         ])
     return root(PHONE, [
@@ -74,10 +75,10 @@ def home(tablet):
         image((0, 0, 320, 548), "bg-home.png", id="homeBackground"),
         image((16, 56, 288, 49), "logo.png", id="logo"),
         image((70, 114, 180, 108), "home-hero.png", id="hero"),
-        button((60, 236, 200, 62), "Play", 26, "button-play.png", room=92, outlet="playButton_qmo",
+        button((50, 236, 220, 62), "Play", 25, "button-play.png", room=108, outlet="playButton_qmo",
                action="buttonPushed"),
-        button((35, 310, 250, 48), "Invite Friends", 16, room=150, outlet="freeCoins", action="test"),
-        label((20, 368, 280, 82), DISCLAIMER, 13, "#d9ccff", outlet="disclaimerLabe", lines=3),
+        button((25, 310, 270, 48), "Invite Friends", 14, room=170, outlet="freeCoins", action="test"),
+        label((20, 368, 280, 82), DISCLAIMER, 13, "#d9ccff", outlet="disclaimerLabe", lines=4),
     ])
 
 
@@ -105,7 +106,7 @@ def puzzle(tablet):
                   subviews=[label((0, 100, 200, 28), "Need a hint?", 18, minFontSize=11, id="hintPanelTitle")]),
         ] + [hint_button((20, 158 + 56 * i, 280, 48), title, 16, art, outlet, i + 1, (54, 0, 146, 46))
              for i, (outlet, title, art) in enumerate(HINTS)] + [
-            button((100, 392, 120, 40), "Cancel", 16, "button-red.png", outlet="cancelButton", action="cancel1:")]
+            button((95, 392, 130, 40), "Cancel", 16, "button-red.png", outlet="cancelButton", action="cancel1:")]
     return root(size, [
         image((0, 0, *size), "bg-puzzle.png", outlet="background"),
         *hints,
@@ -162,7 +163,7 @@ def complete(tablet):
 SHOP = {  # per device: pack frame (x, y, width, height, y step), title font, icon and price frames...
     False: dict(pack=(15, 108, 290, 44, 50), font=20, icon=(9, 4, 42, 36), price=(210, 3, 72, 36), price_font=15,
                 title=(64, 4, 192, 80), heading=(-64, 60, 320, 26), heading_font=19,
-                cancel=(100, 412, 120, 40), cancel_font=16),
+                cancel=(95, 412, 130, 40), cancel_font=16),
     True: dict(pack=(104, 180, 560, 88, 104), font=36, icon=(18, 8, 82, 72), price=(400, 6, 144, 70), price_font=28,
                title=(204, 20, 360, 150), heading=(-100, 108, 560, 40), heading_font=32,
                cancel=(284, 840, 200, 66), cancel_font=28),
@@ -220,48 +221,44 @@ def strip_rooms(node):
     node.pop("_room", None)
     for sub in node.get("subviews", []):
         strip_rooms(sub)
-    return node
 
 
-def localize(node, code, texts):
-    """The control tree with its texts in language `code`; button fonts shrink to their room."""
+def translated_faults(node, texts, where):
+    """The interface texts (the game shows them through the localization tables) that some
+    language lacks, and the translated button titles too wide for their button."""
+    faults = []
     for key in ("title", "text"):
         english = node.get(key, "")
         if not any(c.isalpha() for c in english):  # amounts and prices stay as they are
             continue
-        if english not in texts or code not in texts[english]:
-            raise SystemExit(f"translations.json has no {code} text for {english!r}")
-        node[key] = texts[english][code]
-        if key == "title":
-            size = node["fontSize"]
-            while size > 8 and ImageFont.truetype(BOLD_FONT, round(size * 10)).getlength(node[key]) / 10 > node["_room"]:
-                size -= 1
-            node["fontSize"] = size
+        for code in LANGUAGES:
+            local = texts.get(english, {}).get(code)
+            if not local:
+                faults.append(f"{where}: no {code} text for {english!r}")
+            elif key == "title":
+                width = ImageFont.truetype(BOLD_FONT, round(node["fontSize"] * 10)).getlength(local) / 10
+                if width > node["_room"]:
+                    faults.append(f"{where}: {local!r} is {width:.0f} points wide, room {node['_room']}")
     for sub in node.get("subviews", []):
-        localize(sub, code, texts)
-    return node
-
-
-def write(path, doc):
-    text = dumps(doc) + "\n"
-    assert json.loads(text) == doc
-    path.parent.mkdir(parents=True, exist_ok=True)
-    path.write_text(text, encoding="utf-8")
+        faults += translated_faults(sub, texts, where)
+    return faults
 
 
 def main():
     texts = json.loads((TOOLS / "translations.json").read_text(encoding="utf-8"))
+    OUT.mkdir(parents=True, exist_ok=True)
+    faults = []
     for name, make in FILES.items():
         for suffix, tablet in (("", False), ("~ipad", True)):
             file = f"{name}{suffix}.json"
-            base = make(tablet)
-            strip_rooms(base["view"])
-            write(OUT / file, base)
-            # Each localization gets its own copy, which the bundle prefers in that language.
-            for code in LANGUAGES:
-                doc = make(tablet)
-                strip_rooms(localize(doc["view"], code, texts))
-                write(RESOURCES / f"{code}.lproj" / file, doc)
+            doc = make(tablet)
+            faults += translated_faults(doc["view"], texts, file)
+            strip_rooms(doc["view"])
+            text = dumps(doc) + "\n"
+            assert json.loads(text) == doc
+            (OUT / file).write_text(text, encoding="utf-8")
+    if faults:
+        sys.exit("\n".join(faults))
 
 
 if __name__ == "__main__":

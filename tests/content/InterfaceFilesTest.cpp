@@ -166,34 +166,20 @@ TEST_P(InterfaceFile, LeavesTheTagsOfCodeMadeViewsFree) {
     }
 }
 
-// Drops what a translation may change: texts and their font sizes.
-json layoutOf(json node) {
-    for (const char* key : {"title", "text", "fontSize", "minFontSize"}) node.erase(key);
-    if (node.contains("subviews"))
-        for (auto& sub : node["subviews"]) sub = layoutOf(sub);
-    return node;
-}
-
-void expectTranslated(const json& english, const json& local, const std::string& where) {
-    for (const char* key : {"title", "text"}) {
-        const auto text = english.value(key, "");
-        if (std::none_of(text.begin(), text.end(), [](unsigned char c) { return std::isalpha(c); })) continue;
-        EXPECT_FALSE(local.value(key, "").empty()) << where << ": no translation of \"" << text << '"';
-        EXPECT_LE(local.value("fontSize", 0.0), english.value("fontSize", 0.0)) << where << ": " << text;
-    }
-    if (english.contains("subviews"))
-        for (std::size_t i = 0; i < english["subviews"].size(); ++i)
-            expectTranslated(english["subviews"][i], local["subviews"][i], where);
-}
-
-// Each localization has a copy of the file with its texts translated and the same layout.
-TEST_P(InterfaceFile, HasATranslatedCopyWithTheSameLayoutPerLanguage) {
+// The loader shows a file's texts through the localization table of the player's language.
+TEST_P(InterfaceFile, EveryTextHasATranslationInEveryTable) {
     for (const char* code : {"fr", "es", "pt", "de", "nl", "it", "ru"}) {
-        const auto where = std::string(code) + ".lproj/" + GetParam().fileName();
-        const auto local = content::jsonFile(content::resources() / (std::string(code) + ".lproj") /
-                                             GetParam().fileName());
-        ASSERT_EQ(layoutOf(local["view"]), layoutOf(doc_["view"])) << where << " differs from the base layout";
-        expectTranslated(doc_["view"], local["view"], where);
+        const auto table =
+            content::jsonFile(content::resources() / (std::string(code) + ".lproj") / "Localizable.json");
+        for (const auto& c : controls_)
+            for (const char* key : {"title", "text"}) {
+                const auto text = c.node->value(key, "");
+                const bool words =
+                    std::any_of(text.begin(), text.end(), [](unsigned char ch) { return std::isalpha(ch); });
+                if (words) {
+                    EXPECT_TRUE(table.contains(text)) << code << " has no entry for \"" << text << '"';
+                }
+            }
     }
 }
 
