@@ -1,66 +1,20 @@
 // Plays the first levels of the real game as a player would, through its script interface,
 // on each device and in two languages, and keeps screenshots of what the player sees.
+#include "GameDump.h"
 #include "ScriptSession.h"
-
-#include "platform/foundation/Bundle.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <set>
-#include <sstream>
-
-#include <stdlib.h>
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
 
-struct Key {
-    int tag;
-    std::string title;
-    double y;
-};
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The shipped answer list of a language, as the game reads it.
-std::vector<std::string> answerList(const std::string& resource) {
-    for (const auto& entry : fs::recursive_directory_iterator(platform::Bundle::defaultResourceRoot())) {
-        if (entry.path().filename() != resource + ".txt") continue;
-        std::vector<std::string> entries;
-        std::stringstream text(readFile(entry.path()));
-        for (std::string item; std::getline(text, item, ',');) entries.push_back(item);
-        return entries;
-    }
-    throw std::runtime_error("no answer list " + resource);
-}
-
-fs::path makeDataDir() {
-    std::string pattern = (fs::temp_directory_path() / "torvanta-play-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    return pattern;
-}
-
-void collectKeys(const json& view, std::vector<Key>& keys) {
-    const int tag = view.value("tag", 0);
-    if (view.value("class", "") == "Button" && ((tag >= 17 && tag <= 23) || (tag >= 26 && tag <= 33)))
-        keys.push_back({tag, view.value("title", ""), view["frame"][1].get<double>()});
-    for (const auto& sub : view["subviews"]) collectKeys(sub, keys);
-}
-
-const json* findId(const json& view, const std::string& id) {
-    if (view.value("id", "") == id) return &view;
-    for (const auto& sub : view["subviews"])
-        if (auto found = findId(sub, id)) return found;
-    return nullptr;
-}
+using gamedump::findId;
+using gamedump::Key;
+using gamedump::readFile;
 
 struct PlayRun {
     std::string device, language, listResource, listKey;
@@ -69,7 +23,7 @@ struct PlayRun {
 class PlayLevels : public ::testing::TestWithParam<PlayRun> {
 protected:
     void SetUp() override {
-        dataDir = makeDataDir();
+        dataDir = gamedump::makeDataDir("torvanta-play");
         session = std::make_unique<ScriptSession>(
             TORVANTA_PROGRAM,
             std::vector<std::string>{"--headless", "--data-dir", dataDir.string(), "--device", GetParam().device,
@@ -92,7 +46,7 @@ protected:
     }
     std::vector<Key> keyboard() {
         std::vector<Key> keys;
-        collectKeys(session->dump()["views"], keys);
+        gamedump::collectKeys(session->dump()["views"], keys);
         std::erase_if(keys, [&](const Key& k) { return !onKeyboard(k.y); });
         return keys;
     }
@@ -127,8 +81,8 @@ protected:
 
 TEST_P(PlayLevels, PlaysTheFirstThreeLevels) {
     const PlayRun& run = GetParam();
-    const auto english = answerList("q_eng");
-    const auto answers = answerList(run.listResource);
+    const auto english = gamedump::answerList("q_eng");
+    const auto answers = gamedump::answerList(run.listResource);
 
     if (topScreen() != "mainscreen_qmo") {
         session->send("tap playButton_qmo");
