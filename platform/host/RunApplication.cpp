@@ -125,6 +125,9 @@ int runWorld(const LaunchOptions& options, const std::function<std::shared_ptr<A
     app.terminate();
     loop.runDue();
     Preferences::standard().synchronize();
+    // Animations still running hold their screens; let them all go before the process ends.
+    loop.reset();
+    Application::reset();
     return status;
 }
 
