@@ -4,9 +4,29 @@
 #include "platform/ui/Application.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
 #include <limits>
 
 namespace platform {
+
+namespace {
+
+const auto kProgramStart = std::chrono::steady_clock::now();
+
+// TORVANTA_REPORT_FIRST_FRAME=1 makes the program say on standard error when its first frame
+// is shown, for the cold-start benchmark.
+void reportFirstFrame() {
+    static bool reported = false;
+    const char* wanted = std::getenv("TORVANTA_REPORT_FIRST_FRAME");
+    if (reported || !wanted || std::string(wanted) != "1") return;
+    reported = true;
+    const auto elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProgramStart);
+    std::cerr << "torvanta: first frame " << elapsed.count() << " ms after the program started" << std::endl;
+}
+
+} // namespace
 
 bool needsFrames(const View& view) {
     if (view.isHidden() || view.alpha() < 0.01) return false;
@@ -35,6 +55,7 @@ bool WindowLoop::runUntil(std::optional<Millis> deadline) {
         if (wantsFrame && now - lastFrame_ >= kFrameInterval) {
             *changed_ = false;
             backend_.present(*window, now);
+            reportFirstFrame();
             lastFrame_ = now;
         }
         if (deadline && now >= *deadline) return true;

@@ -32,6 +32,8 @@ public:
     std::optional<std::string> readLine(int timeoutMs = 60'000);
     // Sends `input`, closes standard input, reads both outputs to their end and waits.
     ProgramRun finish(const std::string& input = "");
+    // The running program's process id (for a test that signals it).
+    pid_t pid() const { return pid_; }
 
 private:
     // Waits up to `timeoutMs` for output and reads what came; false when nothing more can come.
