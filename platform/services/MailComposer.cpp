@@ -1,4 +1,5 @@
 #include "platform/services/MailComposer.h"
+#include "platform/services/SheetLayout.h"
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Canvas.h"
@@ -35,18 +36,6 @@ private:
     BarStyle style_;
 };
 
-std::shared_ptr<Label> makeLabel(Rect frame, std::string text, Font font, Color color,
-                                 TextAlignment alignment = TextAlignment::Left) {
-    auto label = std::make_shared<Label>();
-    label->setFrame(frame);
-    label->setBackgroundColor(Color::clear());
-    label->setText(std::move(text));
-    label->setFont(font);
-    label->setTextColor(color);
-    label->setTextAlignment(alignment);
-    return label;
-}
-
 std::shared_ptr<View> makeRule(double y, double width) {
     auto rule = std::make_shared<View>(Rect{16, y, width - 32, 1});
     rule->setBackgroundColor(kRule);
@@ -75,8 +64,8 @@ void MailComposeViewController::loadView() {
         Rect{std::round((screen.width - width) / 2), std::round((screen.height - height) / 2.5), width, height},
         barStyle_);
     const Color ink = barInk(barStyle_);
-    card->addSubview(makeLabel({80, 0, width - 160, kBarHeight}, "New Message", Font{17, true},
-                               barStyle_ == BarStyle::Black ? Color::white() : kInk, TextAlignment::Center));
+    card->addSubview(makeSheetLabel({80, 0, width - 160, kBarHeight}, "New Message", Font{17, true},
+                                    barStyle_ == BarStyle::Black ? Color::white() : kInk, TextAlignment::Center));
 
     auto button = [&](Rect frame, const char* title, const char* id, bool bold) {
         auto b = std::make_shared<Button>();
@@ -97,20 +86,20 @@ void MailComposeViewController::loadView() {
         if (const auto composer = weak.lock()) composer->send();
     });
 
-    card->addSubview(makeLabel({16, 56, 40, 22}, "To:", Font{15, false}, kGrey));
-    auto to = makeLabel({56, 56, width - 72, 22}, joined(draft_.toRecipients), Font{15, false}, kInk);
+    card->addSubview(makeSheetLabel({16, 56, 40, 22}, "To:", Font{15, false}, kGrey));
+    auto to = makeSheetLabel({56, 56, width - 72, 22}, joined(draft_.toRecipients), Font{15, false}, kInk);
     to->setIdentifier("mailToLabel");
     to->setAdjustsFontSizeToFitWidth(true);
     to->setMinimumFontSize(9);
     card->addSubview(to);
     card->addSubview(makeRule(86, width));
-    card->addSubview(makeLabel({16, 94, 64, 22}, "Subject:", Font{15, false}, kGrey));
-    auto subject = makeLabel({80, 94, width - 96, 22}, draft_.subject, Font{15, true}, kInk);
+    card->addSubview(makeSheetLabel({16, 94, 64, 22}, "Subject:", Font{15, false}, kGrey));
+    auto subject = makeSheetLabel({80, 94, width - 96, 22}, draft_.subject, Font{15, true}, kInk);
     subject->setIdentifier("mailSubjectLabel");
     card->addSubview(subject);
     card->addSubview(makeRule(124, width));
-    auto note = makeLabel({16, 132, width - 32, 36}, "Send opens your own mail program with this message.",
-                          Font{12, false}, kGrey, TextAlignment::Center);
+    auto note = makeSheetLabel({16, 132, width - 32, 36}, "Send opens your own mail program with this message.",
+                               Font{12, false}, kGrey, TextAlignment::Center);
     note->setNumberOfLines(2);
     card->addSubview(note);
 

@@ -1,4 +1,5 @@
 #include "StoreSheet.h"
+#include "SheetLayout.h"
 
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Window.h"
@@ -16,13 +17,7 @@ public:
 };
 
 std::shared_ptr<Label> makeLabel(Rect frame, std::string text, Font font, Color color, int lines) {
-    auto label = std::make_shared<Label>();
-    label->setFrame(frame);
-    label->setBackgroundColor(Color::clear());
-    label->setText(std::move(text));
-    label->setFont(font);
-    label->setTextColor(color);
-    label->setTextAlignment(TextAlignment::Center);
+    auto label = makeSheetLabel(frame, std::move(text), font, color, TextAlignment::Center);
     label->setNumberOfLines(lines);
     label->setAdjustsFontSizeToFitWidth(true);
     label->setMinimumFontSize(10);
