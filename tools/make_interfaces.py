@@ -61,14 +61,15 @@ def button(frame, title, size, background=None, room=None, **kw):
 
 def home(tablet):
     if tablet:
+        # The phone's layout at 2.1 times its size, from below the taller bar down to the foot.
         return root(TABLET, [
             image((0, 0, 768, 1004), "bg-home.png", id="homeBackground"),
-            image((114, 150, 540, 92), "logo.png", id="logo"),
-            image((234, 275, 300, 180), "home-hero.png", id="hero"),
-            button((219, 490, 330, 100), "Play", 40, "button-play.png", room=172, outlet="playButton_qmo",
+            image((82, 122, 604, 103), "logo.png", id="logo"),
+            image((195, 244, 378, 227), "home-hero.png", id="hero"),
+            button((153, 500, 462, 130), "Play", 52, "button-play.png", room=226, outlet="playButton_qmo",
                    action="buttonPushed"),
-            button((144, 630, 480, 86), "Invite Friends", 27, room=330, outlet="freeCoins", action="test"),
-            label((84, 760, 600, 160), DISCLAIMER, 24, "#d9ccff", outlet="disclaimerLabe", lines=4),
+            button((100, 656, 568, 101), "Invite Friends", 29, room=356, outlet="freeCoins", action="test"),
+            label((90, 778, 588, 172), DISCLAIMER, 27, "#d9ccff", outlet="disclaimerLabe", lines=4),
         ])
     return root(PHONE, [
         # 548 high, so the tall phone's extra 88 points are covered too.
@@ -118,10 +119,14 @@ def puzzle(tablet):
 
 def hint_button(frame, title, size, art, outlet, tag, title_frame):
     """A hint of the panel: its title stands left-aligned beside the icon (and shrinks to fit
-    before it reaches the cost on the right); the button itself has no title."""
-    return {"class": "Button", "frame": list(frame), "backgroundImage": art, "outlet": outlet, "tag": tag,
-            "action": "takehint:", "subviews": [
-                label(title_frame, title, size, align="left", minFontSize=size * 0.6, id=f"{outlet}Title")]}
+    before it reaches the cost on the right). The button itself is clear and holds the art at
+    its own size, so when the tall phone makes the button taller the art is not stretched and
+    the title stays centred on it."""
+    w, h = frame[2], frame[3]
+    return {"class": "Button", "frame": list(frame), "outlet": outlet, "tag": tag, "action": "takehint:",
+            "subviews": [image((0, 0, w, h), art, id=f"{outlet}Art"),
+                         label(title_frame, title, size, align="left", minFontSize=size * 0.6,
+                               id=f"{outlet}Title")]}
 
 
 # Level-complete screen: the solved word's labels (tags 300 to 311) fly from the reward to
@@ -158,7 +163,8 @@ def complete(tablet):
 
 
 # Coin shop: six packs in a column; on the tall phone each grows by 10 points and moves down
-# 10 more than the one above it.
+# 10 more than the one above it. Each pack is a clear button holding its art, amount, coins
+# and price at the art's own size, so the growth only adds room below the art.
 
 SHOP = {  # per device: pack frame (x, y, width, height, y step), title font, icon and price frames...
     False: dict(pack=(15, 108, 290, 44, 50), font=20, icon=(9, 4, 42, 36), price=(210, 3, 72, 36), price_font=15,
@@ -173,11 +179,13 @@ SHOP = {  # per device: pack frame (x, y, width, height, y step), title font, ic
 def shop(tablet):
     d = SHOP[tablet]
     x, y, w, h, step = d["pack"]
-    packs = [button((x, y + step * i, w, h), title, d["font"], "pack-button.png", outlet=outlet, tag=i + 1,
-                    action="purchase", subviews=[
-                        image(d["icon"], f"pack{i + 1}.png", id=f"packIcon{i + 1}"),
-                        label(d["price"], price, d["price_font"], id=f"packPrice{i + 1}")])
-             for i, (outlet, title, price) in enumerate(PACKS)]
+    packs = [{"class": "Button", "frame": [x, y + step * i, w, h], "outlet": outlet, "tag": i + 1,
+              "action": "purchase", "subviews": [
+                  image((0, 0, w, h), "pack-button.png", id=f"packArt{i + 1}"),
+                  label((0, 0, w, h), amount, d["font"], id=f"packAmount{i + 1}"),
+                  image(d["icon"], f"pack{i + 1}.png", id=f"packIcon{i + 1}"),
+                  label(d["price"], price, d["price_font"], id=f"packPrice{i + 1}")]}
+             for i, (outlet, amount, price) in enumerate(PACKS)]
     size = TABLET if tablet else PHONE
     return root(size, [
         image((0, 0, *size), "bg-shop.png", outlet="BackgroundImage"),

@@ -175,6 +175,9 @@ std::optional<PixelBuffer> SdlBackend::readPixels(RenderTarget& target, int widt
         log(std::string("screenshot failed: ") + SDL_GetError());
         return std::nullopt;
     }
+    // The screen is opaque; blending leaves the target's alpha a little under full where
+    // half-transparent art was drawn, which a picture viewer would show as see-through.
+    for (std::size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
     return out;
 }
 

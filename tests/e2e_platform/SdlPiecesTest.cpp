@@ -158,6 +158,22 @@ TEST_F(SdlCanvasTest, RectanglesFollowTheTransform) {
     EXPECT_NEAR(at(160, 160)[0], 128, 2);
 }
 
+// A dimming layer (an alert's, a sheet's backdrop) darkens what is under it and keeps its
+// colour; it must neither replace it nor wash it towards grey.
+TEST_F(SdlCanvasTest, HalfTransparentFillsDarkenWhatIsUnder) {
+    platform::SdlCanvas canvas(*target, 1.0);
+    canvas.fillRect({0, 0, 100, 100}, {}, Color{0.2f, 0.8f, 0.4f, 1}, 1);
+    canvas.fillRect({0, 0, 100, 100}, {}, Color{0, 0, 0, 0.5f}, 1);
+    const auto dimmed = at(50, 50);
+    EXPECT_NEAR(dimmed[0], 26, 3);
+    EXPECT_NEAR(dimmed[1], 102, 3);
+    EXPECT_NEAR(dimmed[2], 51, 3);
+    // The view's own alpha counts as the colour's, for rounded fills too.
+    canvas.fillRect({100, 0, 100, 100}, {}, Color{1, 1, 1, 1}, 1);
+    canvas.fillRoundedRect({100, 0, 100, 100}, 10, {}, Color{0, 0, 0, 1}, 0.25f);
+    EXPECT_NEAR(at(150, 50)[0], 191, 3);
+}
+
 TEST_F(SdlCanvasTest, PixelScaleAndRoundedCorners) {
     platform::SdlCanvas canvas(*target, 2.0);
     canvas.fillRoundedRect({10, 10, 50, 50}, 10, {}, Color{1, 0, 0, 1}, 1);
