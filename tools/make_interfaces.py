@@ -141,11 +141,11 @@ def complete(tablet):
             image((164, 50, 440, 94), "ribbon.png", id="levelRibbon"),
             label((204, 58, 360, 62), "", 34, outlet="challengefriendlabel", minFontSize=20),
             label((0, 220, 768, 50), "The word was", 30, "#ffe7a3", outlet="thewordwas", minFontSize=18,
-                  subviews=[image((120, 62, 606, 86), "word-plate.png", id="wordPlate")]),
+                  subviews=[image((81, 62, 606, 86), "word-plate.png", id="wordPlate")]),
             image((234, 400, 300, 240), "reward1.png", outlet="image"),
             *letters,
-            button((209, 700, 350, 72), "Invite Friends", 28, "button-blue.png", id="inviteButton", action="test:"),
-            button((209, 800, 350, 84), "Continue", 34, "button-green.png", outlet="continueButton",
+            button((159, 690, 450, 92), "Invite Friends", 32, "button-blue.png", id="inviteButton", action="test:"),
+            button((159, 806, 450, 100), "Continue", 38, "button-green.png", outlet="continueButton",
                    action="back:"),
         ])
     letters = [label((149, 250, 22, 26), "", 20, tag=300 + k) for k in range(12)]
