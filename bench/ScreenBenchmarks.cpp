@@ -20,10 +20,11 @@ namespace {
 
 using scriptedplay::keysToSpell;
 
-// The SDL decoder and text faces, installed once for the whole run as the game installs them.
+// The SDL decoder and text faces, installed once for the whole run as the game installs them,
+// and the smooth scaling the game's window draws with.
 void installSdlPieces() {
     static const auto backend = platform::makeSdlBackend(true);
-    (void)backend;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
 }
 
 // The game launched on a fresh headless world, on the puzzle screen of level 1.

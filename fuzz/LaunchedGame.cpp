@@ -41,6 +41,12 @@ LaunchedGame::LaunchedGame(testsupport::WorldOptions options, const launchtest::
     app_ = launchtest::launchGame(world());
 }
 
+LaunchedGame::~LaunchedGame() {
+    // The longest motion of the game (the solved word's wobble) takes four seconds.
+    constexpr platform::Millis kSettle = 60'000;
+    world().wait(kSettle);
+}
+
 std::string LaunchedGame::perform(const std::string& command) {
     std::istringstream words(command);
     std::string verb, argument;

@@ -12,6 +12,11 @@ namespace fuzzing {
 class LaunchedGame {
 public:
     explicit LaunchedGame(testsupport::WorldOptions options = {}, const launchtest::ResourceMirror* resources = nullptr);
+    // Lets the game's time run on until every animation and delayed call has ended, as it would
+    // in the running game, before the world is torn down.
+    ~LaunchedGame();
+    LaunchedGame(const LaunchedGame&) = delete;
+    LaunchedGame& operator=(const LaunchedGame&) = delete;
 
     testsupport::TestWorld& world() { return game_.world; }
     // One of the commands `tap ID`, `wait MS`, `alert N` and `dump -`, answered as the script

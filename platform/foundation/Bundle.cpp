@@ -45,7 +45,8 @@ Bundle::Bundle(fs::path root) : root_(std::move(root)) {
     std::sort(files.begin(), files.end());
     for (const auto& path : files) {
         const std::string name = path.filename().string();
-        const std::string loc = localizationOf(fs::relative(path, root_, ec));
+        // Every path found lies below root_: a lexical relative path needs no look-up of links.
+        const std::string loc = localizationOf(path.lexically_relative(root_));
         auto& table = loc.empty() ? global_ : localized_[loc];
         table.emplace(name, path);
     }

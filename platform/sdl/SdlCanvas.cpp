@@ -112,6 +112,21 @@ Point SdlCanvas::toPixels(const Affine& toWindow, Point p) const {
 void SdlCanvas::fillRect(const Rect& r, const Affine& toWindow, Color color, float alpha) {
     const SDL_Color c = sdlColor(color, alpha);
     if (c.a == 0 || r.width <= 0 || r.height <= 0) return;
+    if (toWindow.b == 0 && toWindow.c == 0 && toWindow.a > 0 && toWindow.d > 0) {
+        // An upright rectangle is filled as one rectangle, and an opaque one without blending:
+        // the software renderer fills a whole screen that way in a fraction of a millisecond,
+        // where two blended triangles take several.
+        const Point from = toPixels(toWindow, {r.x, r.y});
+        const Point to = toPixels(toWindow, {r.x + r.width, r.y + r.height});
+        const SDL_FRect rect{static_cast<float>(from.x), static_cast<float>(from.y), static_cast<float>(to.x - from.x),
+                             static_cast<float>(to.y - from.y)};
+        SDL_Renderer* renderer = target_.renderer();
+        SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+        if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRectF(renderer, &rect);
+        if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        return;
+    }
     fillConvex(target_.renderer(), {vertex(toPixels(toWindow, {r.x, r.y}), c),
                                     vertex(toPixels(toWindow, {r.x + r.width, r.y}), c),
                                     vertex(toPixels(toWindow, {r.x + r.width, r.y + r.height}), c),
@@ -160,6 +175,11 @@ void SdlCanvas::drawQuad(SDL_Texture* texture, const Rect& r, const Affine& toWi
     }
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
+    if (angle == 0 && !mirrored) {
+        // The plain copy: the software renderer's rotating one costs far more even at no angle.
+        SDL_RenderCopyF(target_.renderer(), texture, nullptr, &dst);
+        return;
+    }
     SDL_RenderCopyExF(target_.renderer(), texture, nullptr, &dst, angle * 180.0 / kPi, nullptr,
                       mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
 }
