@@ -1,5 +1,6 @@
 #include "ScriptedPlay.h"
 
+#include "tests/support/DumpQuery.h"
 #include "tests/support/Subprocess.h"
 
 #include <algorithm>
@@ -33,14 +34,6 @@ const json& screenViews(const json& dump) {
 }
 
 bool isButton(const json& view) { return view.value("class", "") == "Button"; }
-
-const json* findId(const json& view, const std::string& id) {
-    if (view.value("id", "") == id) return &view;
-    if (const auto subviews = view.find("subviews"); subviews != view.end())
-        for (const auto& sub : *subviews)
-            if (const json* found = findId(sub, id)) return found;
-    return nullptr;
-}
 
 } // namespace
 
@@ -99,7 +92,7 @@ std::string topScreen(const json& dump) {
 std::optional<int> coinsShown(const json& dump) {
     const auto views = dump.find("views");
     if (views == dump.end()) return std::nullopt;
-    const json* label = findId(*views, "barcoinlabel");
+    const json* label = testsupport::findId(*views, "barcoinlabel");
     if (!label || !label->contains("text")) return std::nullopt;
     try {
         return std::stoi(label->at("text").get<std::string>());

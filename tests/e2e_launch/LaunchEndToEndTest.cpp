@@ -1,3 +1,4 @@
+#include "tests/support/DumpQuery.h"
 #include "tests/support/Subprocess.h"
 #include "platform/foundation/Preferences.h"
 #include "platform/ui/Image.h"
@@ -37,24 +38,15 @@ testsupport::ProgramRun runGame(const fs::path& dataDir, const std::string& scri
                                    script);
 }
 
-const nlohmann::json* findView(const nlohmann::json& view, const std::string& id) {
-    if (view.is_object() && view.value("id", "") == id) return &view;
-    if (view.is_object() && view.contains("subviews"))
-        for (const auto& sub : view["subviews"])
-            if (const auto* found = findView(sub, id)) return found;
-    return nullptr;
-}
-
 // The `dump -` answer among a run's answers.
 nlohmann::json dumpOf(const testsupport::ProgramRun& run) {
-    for (const auto& line : run.outLines())
-        if (!line.empty() && line.front() == '{') return nlohmann::json::parse(line);
-    return nullptr;
+    const auto dumps = testsupport::dumpsOf(run);
+    return dumps.empty() ? nullptr : dumps.front();
 }
 
 std::string labelText(const nlohmann::json& dump, const std::string& id) {
     if (!dump.is_object() || !dump.contains("views")) return "(no views)";
-    const auto* view = findView(dump["views"], id);
+    const auto* view = testsupport::findId(dump["views"], id);
     return view ? view->value("text", "(no text)") : "(no " + id + ")";
 }
 

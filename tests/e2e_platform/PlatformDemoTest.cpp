@@ -1,5 +1,6 @@
 // Runs the demo application as its own program on the real host and SDL backend, headless,
 // and drives it with scripts.
+#include "tests/support/DumpQuery.h"
 #include "tests/support/Subprocess.h"
 
 #include "platform/sdl/SdlImageCodec.h"
@@ -46,10 +47,8 @@ protected:
         return nlohmann::json::parse(in);
     }
     static nlohmann::json viewWithId(const nlohmann::json& tree, const std::string& id) {
-        if (tree.value("id", "") == id) return tree;
-        for (const auto& sub : tree.value("subviews", nlohmann::json::array()))
-            if (auto found = viewWithId(sub, id); !found.is_null()) return found;
-        return nullptr;
+        const nlohmann::json* found = testsupport::findId(tree, id);
+        return found ? *found : nlohmann::json(nullptr);
     }
 
     fs::path dir, dataDir;

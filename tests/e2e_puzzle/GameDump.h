@@ -2,6 +2,7 @@
 // Reading the game's state as its script interface reports it: `dump -` trees, the shipped
 // answer lists and the preferences file.
 #include "platform/foundation/Bundle.h"
+#include "tests/support/DumpQuery.h"
 
 #include <filesystem>
 #include <fstream>
@@ -55,18 +56,7 @@ inline void collectKeys(const nlohmann::json& view, std::vector<Key>& keys) {
     for (const auto& sub : view["subviews"]) collectKeys(sub, keys);
 }
 
-inline const nlohmann::json* findId(const nlohmann::json& view, const std::string& id) {
-    if (view.value("id", "") == id) return &view;
-    for (const auto& sub : view["subviews"])
-        if (auto found = findId(sub, id)) return found;
-    return nullptr;
-}
-
-inline const nlohmann::json* findTag(const nlohmann::json& view, int tag) {
-    if (view.value("tag", 0) == tag) return &view;
-    for (const auto& sub : view["subviews"])
-        if (auto found = findTag(sub, tag)) return found;
-    return nullptr;
-}
+using testsupport::findId;
+using testsupport::findTag;
 
 } // namespace gamedump

@@ -1,4 +1,5 @@
 // Drives the coin shop in its own program, headless on the real host and SDL backend.
+#include "tests/support/DumpQuery.h"
 #include "tests/support/Subprocess.h"
 
 #include <fstream>
@@ -32,18 +33,13 @@ protected:
             SHOP_HOST, {"--headless", "--device", device, "--lang", "en", "--data-dir", (dir / "data").string(),
                         "--script", (dir / "script.txt").string()});
         EXPECT_EQ(result.exitStatus, 0) << result.out << result.err;
-        std::vector<json> dumps;
-        for (const std::string& line : result.outLines())
-            if (!line.empty() && line.front() == '{') dumps.push_back(json::parse(line));
-        return dumps;
+        return testsupport::dumpsOf(result);
     }
     json preferences() const { return json::parse(std::ifstream(dir / "data" / "preferences.json")); }
 
     static json find(const json& tree, const std::string& id) {
-        if (tree.value("id", "") == id) return tree;
-        for (const auto& sub : tree.value("subviews", json::array()))
-            if (auto found = find(sub, id); !found.is_null()) return found;
-        return nullptr;
+        const json* found = testsupport::findId(tree, id);
+        return found ? *found : json(nullptr);
     }
     static std::vector<std::string> alertTitles(const json& state) {
         std::vector<std::string> titles;

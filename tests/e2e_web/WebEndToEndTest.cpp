@@ -1,3 +1,4 @@
+#include "tests/support/DumpQuery.h"
 #include "tests/support/Subprocess.h"
 #include "tests/web/LoopbackServer.h"
 #include "platform/foundation/Preferences.h"
@@ -14,6 +15,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using testsupport::dumpsOf;
+using testsupport::findId;
 using webtest::LoopbackServer;
 using Behaviour = LoopbackServer::Behaviour;
 
@@ -53,26 +56,10 @@ testsupport::ProgramRun runGame(const DataDir& dir, const std::string& script) {
                                    script);
 }
 
-// The `dump -` answers among a run's answers, in order.
-std::vector<nlohmann::json> dumpsOf(const testsupport::ProgramRun& run) {
-    std::vector<nlohmann::json> dumps;
-    for (const auto& line : run.outLines())
-        if (!line.empty() && line.front() == '{') dumps.push_back(nlohmann::json::parse(line));
-    return dumps;
-}
-
 std::vector<std::string> alertTitles(const nlohmann::json& dump) {
     std::vector<std::string> titles;
     for (const auto& alert : dump["alerts"]) titles.push_back(alert.value("title", ""));
     return titles;
-}
-
-const nlohmann::json* findView(const nlohmann::json& view, const std::string& id) {
-    if (view.is_object() && view.value("id", "") == id) return &view;
-    if (view.is_object() && view.contains("subviews"))
-        for (const auto& sub : view["subviews"])
-            if (const auto* found = findView(sub, id)) return found;
-    return nullptr;
 }
 
 fs::path screenshot(const std::string& name) {
@@ -159,8 +146,8 @@ TEST(WebEndToEnd, TheContactButtonOpensTheComposerAndSendHandsOverAMailtoLink) {
     const auto dumps = dumpsOf(run);
     ASSERT_EQ(dumps.size(), 2u);
     EXPECT_EQ(dumps[0]["modal"], "MailComposeViewController");
-    const auto* to = findView(dumps[0]["views"], "mailToLabel");
-    const auto* subject = findView(dumps[0]["views"], "mailSubjectLabel");
+    const auto* to = findId(dumps[0]["views"], "mailToLabel");
+    const auto* subject = findId(dumps[0]["views"], "mailSubjectLabel");
     ASSERT_TRUE(to && subject);
     EXPECT_EQ((*to)["text"], "Torvanta Feedback <feedback@torvanta.example>");
     EXPECT_EQ((*subject)["text"], "Feedback Quillmere");
