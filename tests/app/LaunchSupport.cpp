@@ -9,8 +9,6 @@
 #include <fstream>
 #include <stdexcept>
 
-#include <stdlib.h>
-
 namespace fs = std::filesystem;
 
 namespace launchtest {
@@ -57,21 +55,6 @@ std::vector<std::string> screens(const AppDelegate& app) {
     return names;
 }
 
-namespace {
-fs::path makeTemporaryFolder(const char* prefix) {
-    std::string pattern = (fs::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-    return pattern;
-}
-} // namespace
-
-ScratchDir::ScratchDir() : path_(makeTemporaryFolder("torvanta-launch")) {}
-
-ScratchDir::~ScratchDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-}
-
 testsupport::WorldOptions onDataDir(const fs::path& dataDir) {
     testsupport::WorldOptions options;
     options.dataDir = dataDir;
@@ -79,7 +62,7 @@ testsupport::WorldOptions onDataDir(const fs::path& dataDir) {
 }
 
 ResourceMirror::ResourceMirror(const std::map<std::string, std::optional<std::string>>& replaced)
-    : root_(makeTemporaryFolder("torvanta-resources")) {
+    : root_(testsupport::makeTempDir("torvanta-resources")) {
     const fs::path shipped = platform::Bundle::defaultResourceRoot();
     for (const auto& entry : fs::recursive_directory_iterator(shipped)) {
         if (entry.is_directory()) continue;

@@ -1,6 +1,7 @@
 #pragma once
 #include "app/AppDelegate.h"
 #include "home/ViewController.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/TestWorld.h"
 
 #include <filesystem>
@@ -30,16 +31,9 @@ ViewController& homeScreen(const AppDelegate& app);
 std::vector<std::string> screens(const AppDelegate& app);
 
 // A temporary folder, removed with its contents at the end of the scope.
-class ScratchDir {
+class ScratchDir : public testsupport::TempDir {
 public:
-    ScratchDir();
-    ~ScratchDir();
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
+    ScratchDir() : TempDir("torvanta-launch") {}
 };
 
 // Options for a world on `dataDir` (which outlives it).

@@ -9,6 +9,7 @@
 #include "ScriptedPlay.h"
 
 #include "tests/support/Subprocess.h"
+#include "tests/support/TempDir.h"
 
 #include "platform/foundation/Bundle.h"
 
@@ -67,12 +68,6 @@ std::vector<std::string> shippedList(const std::string& resource) {
     return entries;
 }
 
-fs::path makeDataDir() {
-    std::string pattern = (fs::temp_directory_path() / "torvanta-crash-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    return pattern;
-}
-
 // What the player has seen the game confirm, across the runs over one data directory.
 struct Ledger {
     int spentOnHints = 0;   // coins the top bar showed going to hints
@@ -98,7 +93,7 @@ class CrashSafety : public ::testing::Test {
 protected:
     void SetUp() override {
         for (const auto& list : kPlayedLists) shipped[list.key] = shippedList(list.resource);
-        dataDir = makeDataDir();
+        dataDir = testsupport::makeTempDir("torvanta-crash");
     }
     void TearDown() override {
         std::error_code ignored;

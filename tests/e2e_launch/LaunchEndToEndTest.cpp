@@ -1,5 +1,6 @@
 #include "tests/support/DumpQuery.h"
 #include "tests/support/Subprocess.h"
+#include "tests/support/TempDir.h"
 #include "platform/foundation/Preferences.h"
 #include "platform/ui/Image.h"
 
@@ -8,27 +9,14 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <stdlib.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class DataDir {
+class DataDir : public testsupport::TempDir {
 public:
-    DataDir() {
-        std::string pattern = (fs::temp_directory_path() / "torvanta-e2e-launch-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a data directory");
-        path_ = pattern;
-    }
-    ~DataDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
+    DataDir() : TempDir("torvanta-e2e-launch") {}
 };
 
 testsupport::ProgramRun runGame(const fs::path& dataDir, const std::string& script, const std::string& device = "tall") {

@@ -2,6 +2,7 @@
 // and drives it with scripts.
 #include "tests/support/DumpQuery.h"
 #include "tests/support/Subprocess.h"
+#include "tests/support/TempDir.h"
 
 #include "platform/sdl/SdlImageCodec.h"
 
@@ -11,7 +12,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <stdlib.h>
 
 namespace {
 
@@ -22,14 +22,6 @@ using testsupport::ProgramRun;
 
 class PlatformDemoTest : public ::testing::Test {
 protected:
-    PlatformDemoTest() {
-        std::string pattern = (fs::temp_directory_path() / "torvanta-e2e-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        dir = pattern;
-        dataDir = dir / "data";
-    }
-    ~PlatformDemoTest() override { fs::remove_all(dir); }
-
     std::vector<std::string> args(std::vector<std::string> more = {}) const {
         std::vector<std::string> all{"--headless", "--data-dir", dataDir.string(), "--lang", "en"};
         all.insert(all.end(), more.begin(), more.end());
@@ -51,7 +43,8 @@ protected:
         return found ? *found : nlohmann::json(nullptr);
     }
 
-    fs::path dir, dataDir;
+    testsupport::TempDir temp{"torvanta-e2e"};
+    fs::path dir = temp.path(), dataDir = dir / "data";
 };
 
 TEST_F(PlatformDemoTest, EveryVerbAnswersOkAndTheRunEndsThroughTermination) {

@@ -1,6 +1,7 @@
 // Drives the coin shop in its own program, headless on the real host and SDL backend.
 #include "tests/support/DumpQuery.h"
 #include "tests/support/Subprocess.h"
+#include "tests/support/TempDir.h"
 
 #include <fstream>
 
@@ -17,14 +18,9 @@ using nlohmann::json;
 class ShopEndToEnd : public ::testing::Test {
 protected:
     ShopEndToEnd() {
-        std::string pattern = (fs::temp_directory_path() / "torvanta-shop-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        dir = pattern;
-        fs::create_directories(dir / "data");
         // The desktop running the tests may have no network; the shop must still open the store.
-        std::ofstream(dir / "data" / "settings.json") << R"({"reachability": "reachable"})";
+        temp.write("data/settings.json", R"({"reachability": "reachable"})");
     }
-    ~ShopEndToEnd() override { fs::remove_all(dir); }
 
     // Runs the script; every command must answer; returns the JSON of each `dump -`.
     std::vector<json> run(const std::string& script, const std::string& device = "tall") {
@@ -47,7 +43,8 @@ protected:
         return titles;
     }
 
-    fs::path dir;
+    testsupport::TempDir temp{"torvanta-shop"};
+    fs::path dir = temp.path();
 };
 
 constexpr const char* kOpenAndPick = "tap openShop\nwait 500\ntap Button350Coins\nwait 100\ndump -\n";

@@ -1,15 +1,14 @@
 #include "tests/support/DumpQuery.h"
 #include "tests/support/Subprocess.h"
+#include "tests/support/TempDir.h"
 #include "tests/web/LoopbackServer.h"
 #include "platform/foundation/Preferences.h"
 #include "platform/ui/Image.h"
 
 #include <filesystem>
-#include <fstream>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <stdlib.h>
 
 namespace fs = std::filesystem;
 
@@ -20,30 +19,17 @@ using testsupport::findId;
 using webtest::LoopbackServer;
 using Behaviour = LoopbackServer::Behaviour;
 
-class DataDir {
+class DataDir : public testsupport::TempDir {
 public:
-    explicit DataDir(const nlohmann::json& settings) {
-        std::string pattern = (fs::temp_directory_path() / "torvanta-e2e-web-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a data directory");
-        path_ = pattern;
-        std::ofstream(path_ / "settings.json") << settings.dump();
-    }
-    ~DataDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
+    explicit DataDir(const nlohmann::json& settings) : TempDir("torvanta-e2e-web") { write("settings.json", settings.dump()); }
     nlohmann::json preferences() const {
-        return nlohmann::json::parse(platform::readWholeFile(path_ / "preferences.json").value_or("{}"));
+        return nlohmann::json::parse(platform::readWholeFile(path() / "preferences.json").value_or("{}"));
     }
     std::string token() const {
-        std::string text = platform::readWholeFile(path_ / "push-device-token").value_or("");
+        std::string text = platform::readWholeFile(path() / "push-device-token").value_or("");
         while (!text.empty() && text.back() == '\n') text.pop_back();
         return text;
     }
-
-private:
-    fs::path path_;
 };
 
 nlohmann::json pushingTo(const std::string& baseURL) {

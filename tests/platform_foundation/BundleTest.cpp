@@ -1,4 +1,4 @@
-#include "TempFolder.h"
+#include "tests/support/TempDir.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/LocalizedStrings.h"
 #include "platform/foundation/Log.h"
@@ -10,7 +10,7 @@
 namespace platform {
 namespace {
 
-using foundationtest::TempFolder;
+using testsupport::TempDir;
 
 class BundleTest : public ::testing::Test {
 protected:
@@ -45,7 +45,7 @@ protected:
         return bundle;
     }
 
-    TempFolder folder;
+    TempDir folder;
 };
 
 TEST_F(BundleTest, LocalizedFilesWinForTheBundlesLocalizationOnly) {

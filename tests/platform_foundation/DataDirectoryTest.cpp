@@ -1,4 +1,4 @@
-#include "TempFolder.h"
+#include "tests/support/TempDir.h"
 #include "platform/foundation/DataDirectory.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 namespace platform {
 namespace {
 
-using foundationtest::TempFolder;
+using testsupport::TempDir;
 
 // What a fresh process gets when it tries to lock `dir`: "" for success, else the message.
 std::string acquireInChild(const std::filesystem::path& dir) {
@@ -36,7 +36,7 @@ std::string acquireInChild(const std::filesystem::path& dir) {
 }
 
 TEST(InstanceLock, SecondProcessOnTheSameDirectoryIsRefusedUntilTheFirstEnds) {
-    TempFolder folder;
+    TempDir folder;
     const auto dir = folder / "data";
     std::string error;
     auto lock = InstanceLock::acquire(dir, error);

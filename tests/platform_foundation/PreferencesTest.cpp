@@ -1,4 +1,4 @@
-#include "TempFolder.h"
+#include "tests/support/TempDir.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Preferences.h"
 
@@ -14,8 +14,8 @@ namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
-using foundationtest::readText;
-using foundationtest::TempFolder;
+using testsupport::readText;
+using testsupport::TempDir;
 using nlohmann::json;
 
 class PreferencesTest : public ::testing::Test {
@@ -34,7 +34,7 @@ protected:
         ASSERT_TRUE(prefs.synchronize());
     }
 
-    TempFolder folder;
+    TempDir folder;
     fs::path file = folder / "preferences.json";
     std::vector<std::string> logged;
 };
@@ -117,7 +117,7 @@ TEST_F(PreferencesTest, DamagedFileIsSetAsideAndTheLastGoodCopyUsed) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        TempFolder fresh;
+        TempDir fresh;
         file = fresh / "preferences.json";
         saveTwice({{"level", 1}, {"coins", 40}}, {{"level", 2}});
         c.damage(file);
@@ -174,7 +174,7 @@ TEST_F(PreferencesTest, FailedSaveReportsFalseLogsAndStaysDirty) {
 TEST_F(PreferencesTest, KillDuringSavesLeavesAWholeFile) {
     for (int delayUs : {2000, 9000, 23000, 61000}) {
         SCOPED_TRACE(delayUs);
-        TempFolder fresh;
+        TempDir fresh;
         const fs::path target = fresh / "preferences.json";
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);

@@ -1,4 +1,4 @@
-#include "TempFolder.h"
+#include "tests/support/TempDir.h"
 #include "platform/foundation/Settings.h"
 
 #include <gtest/gtest.h>
@@ -6,7 +6,7 @@
 namespace platform {
 namespace {
 
-using foundationtest::TempFolder;
+using testsupport::TempDir;
 using nlohmann::json;
 
 class SettingsTest : public ::testing::Test {
@@ -15,7 +15,7 @@ protected:
         shipped = folder.write("shipped.json", R"({"reachability": "auto", "retries": 3,
             "storeProducts": {"coins100": 0.99, "coins500": 3.99}, "label": "x"})");
     }
-    TempFolder folder;
+    TempDir folder;
     std::filesystem::path shipped;
     std::filesystem::path override = folder / "settings.json";
 };

@@ -1,10 +1,10 @@
 #include "ScreenWorld.h"
+#include "tests/support/TempDir.h"
 
 #include "platform/foundation/Bundle.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/InterfaceLoader.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -50,9 +50,7 @@ const char* kFixture = R"({"view": {"class": "View", "frame": [0, 0, 320, 460], 
 class Loader : public ScreenWorld {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "torvanta-interfaces-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root = pattern;
+        root = testsupport::makeTempDir("torvanta-interfaces");
         fs::create_directories(root / "interfaces");
         fs::create_directories(root / "images");
         write("interfaces/Fixture.json", kFixture);

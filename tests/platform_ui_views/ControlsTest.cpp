@@ -1,5 +1,6 @@
 #include "ImageFixtures.h"
 #include "RecordingCanvas.h"
+#include "tests/support/TempDir.h"
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Controls.h"
@@ -66,7 +67,7 @@ TEST(ButtonTouches, AnActionThatRemovesTheButtonLetsTheOthersRun) {
 }
 
 TEST(ButtonStates, TitlesImagesAndColoursFallBackToNormal) {
-    TempFolder folder;
+    testsupport::TempDir folder{"torvanta-ui-views"};
     auto normal = Image::fromFile(writeFile(folder.path() / "A.png", pngHeader(4, 4)));
     auto pressed = Image::fromFile(writeFile(folder.path() / "A-down.png", pngHeader(4, 4)));
     Button button;
@@ -92,7 +93,7 @@ TEST(ButtonStates, TitlesImagesAndColoursFallBackToNormal) {
 }
 
 TEST(ButtonDrawing, LayersBackgroundImageTitleThenHighlightAndGlow) {
-    TempFolder folder;
+    testsupport::TempDir folder{"torvanta-ui-views"};
     Button button;
     button.setFrame({0, 0, 80, 40});
     button.setBackgroundImage(Image::fromFile(writeFile(folder.path() / "bg.png", pngHeader(2, 2))));

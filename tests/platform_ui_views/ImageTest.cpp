@@ -1,4 +1,5 @@
 #include "ImageFixtures.h"
+#include "tests/support/TempDir.h"
 
 #include "platform/foundation/Bundle.h"
 #include "platform/ui/Image.h"
@@ -59,7 +60,7 @@ TEST(ReadImageSize, ReadsPngAndJpegHeadersAndRejectsDamagedOnes) {
         {"gif", Bytes{'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0}, std::nullopt},
         {"empty file", Bytes{}, std::nullopt},
     };
-    TempFolder folder;
+    testsupport::TempDir folder{"torvanta-ui-views"};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(readImageSize(writeFile(folder.path() / "image", c.bytes)), c.expected);
@@ -69,7 +70,7 @@ TEST(ReadImageSize, ReadsPngAndJpegHeadersAndRejectsDamagedOnes) {
 }
 
 TEST(ReadImageSize, EveryTruncationOfAValidHeaderIsRejected) {
-    TempFolder folder;
+    testsupport::TempDir folder{"torvanta-ui-views"};
     const std::pair<Bytes, std::size_t> headers[] = {
         {pngHeader(2, 3), 24},                // the size ends at byte 24
         {jpegHeader(2, 3), 29},               // likewise at byte 29
@@ -82,7 +83,7 @@ TEST(ReadImageSize, EveryTruncationOfAValidHeaderIsRejected) {
 }
 
 TEST(ImageLoading, NamedImagesAreCachedThroughTheMainBundleAndFilesAreNot) {
-    TempFolder folder;
+    testsupport::TempDir folder{"torvanta-ui-views"};
     writeFile(folder.path() / "images" / "coin.png", pngHeader(20, 20));
     writeFile(folder.path() / "pictures" / "apple1.jpg", jpegHeader(139, 100));
     writeFile(folder.path() / "images" / "broken.png", Bytes{1, 2, 3});
@@ -125,7 +126,7 @@ TEST(ImagePixels, DecodesOnceThroughTheInstalledCodecAndChecksRawBuffers) {
         std::optional<std::vector<unsigned char>> encodeJpeg(const PixelBuffer&, int) override { return {}; }
         std::optional<std::vector<unsigned char>> encodePng(const PixelBuffer&) override { return {}; }
     };
-    TempFolder folder;
+    testsupport::TempDir folder{"torvanta-ui-views"};
     const auto path = writeFile(folder.path() / "a.png", pngHeader(1, 1));
 
     EXPECT_EQ(Image::fromFile(path)->pixels(), nullptr); // no codec installed

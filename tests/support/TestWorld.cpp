@@ -1,4 +1,5 @@
 #include "TestWorld.h"
+#include "TempDir.h"
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/DataDirectory.h"
@@ -12,8 +13,6 @@
 
 #include <stdexcept>
 
-#include <stdlib.h>
-
 namespace testsupport {
 
 namespace fs = std::filesystem;
@@ -23,12 +22,6 @@ namespace {
 std::vector<std::function<void()>>& resetHooks() {
     static std::vector<std::function<void()>> hooks;
     return hooks;
-}
-
-fs::path makeTemporaryFolder() {
-    std::string pattern = (fs::temp_directory_path() / "torvanta-world-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary data directory");
-    return pattern;
 }
 
 } // namespace
@@ -42,7 +35,7 @@ TestWorld::TestWorld(WorldOptions options) : log_(std::make_shared<std::vector<s
     platform::setLogSink([lines = log_](const std::string& line) { lines->push_back(line); });
 
     ownsDataDir_ = options.dataDir.empty();
-    dataDir_ = ownsDataDir_ ? makeTemporaryFolder() : options.dataDir;
+    dataDir_ = ownsDataDir_ ? makeTempDir("torvanta-world") : options.dataDir;
     fs::create_directories(dataDir_);
     platform::DataDirectory::setCurrent(dataDir_);
 
