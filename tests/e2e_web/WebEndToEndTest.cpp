@@ -1,7 +1,7 @@
 #include "tests/support/DumpQuery.h"
+#include "tests/support/LoopbackServer.h"
 #include "tests/support/Subprocess.h"
 #include "tests/support/TempDir.h"
-#include "tests/web/LoopbackServer.h"
 #include "platform/foundation/Preferences.h"
 #include "platform/ui/Image.h"
 
@@ -16,7 +16,7 @@ namespace {
 
 using testsupport::dumpsOf;
 using testsupport::findId;
-using webtest::LoopbackServer;
+using testsupport::LoopbackServer;
 using Behaviour = LoopbackServer::Behaviour;
 
 class DataDir : public testsupport::TempDir {

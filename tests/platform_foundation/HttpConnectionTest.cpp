@@ -1,4 +1,4 @@
-#include "TestHttpServer.h"
+#include "tests/support/LoopbackServer.h"
 #include "platform/foundation/HttpConnection.h"
 #include "platform/foundation/RunLoop.h"
 
@@ -10,7 +10,7 @@
 namespace platform {
 namespace {
 
-using foundationtest::TestHttpServer;
+using testsupport::LoopbackServer;
 using namespace std::chrono_literals;
 
 // What a delegate saw, kept apart from the delegate so it can be read after the delegate is gone.
@@ -100,7 +100,7 @@ protected:
 
 TEST_P(HttpConnectionTest, SendsTheRequestAsGivenAndDeliversTheReplyInOrder) {
     const std::string body(20000, 'b');
-    TestHttpServer server({TestHttpServer::response(200, "OK", body, "X-Reply: yes\r\n")});
+    LoopbackServer server({{.raw = LoopbackServer::response(200, "OK", body, "X-Reply: yes\r\n")}});
     HttpRequest request;
     request.url = server.url("/register?device=a1b2&lang=fr");
     request.method = "POST";
@@ -115,7 +115,7 @@ TEST_P(HttpConnectionTest, SendsTheRequestAsGivenAndDeliversTheReplyInOrder) {
     EXPECT_TRUE(watch.expired()); // the delegate was held until the end, then let go
 
     ASSERT_EQ(server.requests().size(), 1u);
-    const std::string sent = server.requests()[0];
+    const std::string sent = server.requests()[0].raw;
     EXPECT_TRUE(sent.starts_with("POST /register?device=a1b2&lang=fr HTTP/1.1\r\n")) << sent;
     const auto type = sent.find("\r\nContent-Type: application/json\r\n");
     const auto token = sent.find("\r\nX-Token: t-1\r\n");
@@ -131,25 +131,25 @@ TEST_P(HttpConnectionTest, SendsTheRequestAsGivenAndDeliversTheReplyInOrder) {
 }
 
 TEST_P(HttpConnectionTest, ServerErrorIsAResponseForTheCallerToJudge) {
-    TestHttpServer server({TestHttpServer::response(500, "Internal Server Error", "oops")});
+    LoopbackServer server({{.raw = LoopbackServer::response(500, "Internal Server Error", "oops")}});
     ASSERT_TRUE(start(get(server.url("/status?x=1"))));
     pump();
     EXPECT_EQ(journal->events, (std::vector<std::string>{"response 500", "data", "finish"}));
     EXPECT_EQ(journal->body, "oops");
     ASSERT_EQ(server.requests().size(), 1u);
-    EXPECT_TRUE(server.requests()[0].starts_with("GET /status?x=1 HTTP/1.1\r\n"));
-    EXPECT_TRUE(server.requests()[0].ends_with("\r\n\r\n"));
+    EXPECT_TRUE(server.requests()[0].raw.starts_with("GET /status?x=1 HTTP/1.1\r\n"));
+    EXPECT_TRUE(server.requests()[0].raw.ends_with("\r\n\r\n"));
 }
 
 TEST_P(HttpConnectionTest, EmptyBodyStillGivesResponseThenFinish) {
-    TestHttpServer server({TestHttpServer::response(204, "No Content", "")});
+    LoopbackServer server({{.raw = LoopbackServer::response(204, "No Content", "")}});
     ASSERT_TRUE(start(get(server.url("/"))));
     pump();
     EXPECT_EQ(journal->events, (std::vector<std::string>{"response 204", "finish"}));
 }
 
 TEST_P(HttpConnectionTest, RefusedConnectionFailsWithoutAResponse) {
-    ASSERT_TRUE(start(get("http://127.0.0.1:" + std::to_string(TestHttpServer::closedPort()) + "/")));
+    ASSERT_TRUE(start(get(LoopbackServer::refusingBaseURL() + "/")));
     pump();
     EXPECT_EQ(journal->events, std::vector<std::string>{"fail"});
     EXPECT_FALSE(journal->error.empty());
@@ -157,7 +157,7 @@ TEST_P(HttpConnectionTest, RefusedConnectionFailsWithoutAResponse) {
 }
 
 TEST_P(HttpConnectionTest, SilentServerTimesOut) {
-    TestHttpServer server({"", 0ms, false});
+    LoopbackServer server({{.behaviour = LoopbackServer::Behaviour::Stall}});
     HttpRequest request = get(server.url("/slow"));
     request.timeoutSeconds = 0.3;
     ASSERT_TRUE(start(request));
@@ -167,7 +167,7 @@ TEST_P(HttpConnectionTest, SilentServerTimesOut) {
 }
 
 TEST_P(HttpConnectionTest, CancelledConnectionDeliversNothingAndLetsGo) {
-    TestHttpServer server({TestHttpServer::response(200, "OK", "late"), 200ms});
+    LoopbackServer server({{.raw = LoopbackServer::response(200, "OK", "late"), .pause = 200ms}});
     auto connection = start(get(server.url("/")));
     ASSERT_TRUE(connection);
     pump(50ms);

@@ -1,4 +1,4 @@
-#include "LoopbackServer.h"
+#include "tests/support/LoopbackServer.h"
 #include "WebWorld.h"
 
 #include "app/AppManager.h"
@@ -14,7 +14,7 @@
 namespace {
 
 using webtest::LaunchedGame;
-using webtest::LoopbackServer;
+using testsupport::LoopbackServer;
 using Behaviour = LoopbackServer::Behaviour;
 
 const char* const kNoConnectionMessage = "The internet connection appears to be offline.\n or slow connectivity signals.";

@@ -9,8 +9,9 @@
 #include <algorithm>
 #include <cctype>
 #include <stdexcept>
+#include <thread>
 
-namespace webtest {
+namespace testsupport {
 
 namespace {
 
@@ -27,7 +28,7 @@ int openListener(int& port) {
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t size = sizeof address;
     const bool ok = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-                    ::listen(fd, 4) == 0 && ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0;
+                    ::listen(fd, 8) == 0 && ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0;
     if (!ok) {
         if (fd >= 0) ::close(fd);
         throw std::runtime_error("the test server cannot listen on 127.0.0.1");
@@ -114,6 +115,12 @@ std::vector<ReceivedRequest> LoopbackServer::requests() const {
     return requests_;
 }
 
+std::string LoopbackServer::response(int status, const std::string& reason, const std::string& body,
+                                     const std::string& extraHeaders) {
+    return "HTTP/1.1 " + std::to_string(status) + " " + reason + "\r\nContent-Length: " +
+           std::to_string(body.size()) + "\r\n" + extraHeaders + "Connection: close\r\n\r\n" + body;
+}
+
 std::string LoopbackServer::refusingBaseURL() {
     int port = 0;
     ::close(openListener(port));
@@ -143,6 +150,7 @@ void LoopbackServer::handle(int client) {
     }
     if (wanted == std::string::npos || data.size() < wanted) return;
     request.body = data.substr(headEnd + 4, wanted - headEnd - 4);
+    request.raw = data.substr(0, wanted);
 
     Reply reply;
     {
@@ -150,11 +158,15 @@ void LoopbackServer::handle(int client) {
         requests_.push_back(std::move(request));
         reply = replies_[std::min(requests_.size(), replies_.size()) - 1];
     }
+    const auto until = std::chrono::steady_clock::now() + reply.pause;
+    while (!stopping_ && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (stopping_) return;
     switch (reply.behaviour) {
     case Behaviour::Answer:
-        sendAll(client, "HTTP/1.1 " + std::to_string(reply.status) + " Reply\r\nContent-Type: text/xml\r\n" +
-                            "Content-Length: " + std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n" +
-                            reply.body);
+        sendAll(client, reply.raw.empty()
+                            ? response(reply.status, "Reply", reply.body, "Content-Type: text/xml\r\n")
+                            : reply.raw);
         break;
     case Behaviour::Drop: break;
     case Behaviour::Stall:
@@ -164,4 +176,4 @@ void LoopbackServer::handle(int client) {
     }
 }
 
-} // namespace webtest
+} // namespace testsupport

@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -7,10 +8,11 @@
 #include <utility>
 #include <vector>
 
-namespace webtest {
+namespace testsupport {
 
 // One request as it reached the server.
 struct ReceivedRequest {
+    std::string raw; // the exact bytes, head and body
     std::string method, target;
     std::vector<std::pair<std::string, std::string>> headers; // in the order sent
     std::string body;
@@ -23,7 +25,7 @@ struct ReceivedRequest {
 class LoopbackServer {
 public:
     enum class Behaviour {
-        Answer, // the status and body
+        Answer, // the status and body, or the raw response
         Drop,   // close the connection without a word
         Stall,  // say nothing until the client gives up
     };
@@ -31,6 +33,8 @@ public:
         int status = 200;
         std::string body = "<ok/>";
         Behaviour behaviour = Behaviour::Answer;
+        std::string raw{};                  // when not empty, sent in place of status and body
+        std::chrono::milliseconds pause{0}; // before answering
     };
 
     // Every request answered 200.
@@ -42,9 +46,14 @@ public:
 
     // "http://127.0.0.1:PORT"
     std::string baseURL() const;
+    // The base address followed by `pathAndQuery`.
+    std::string url(const std::string& pathAndQuery) const { return baseURL() + pathAndQuery; }
     std::vector<ReceivedRequest> requests() const;
     // The base address of a port on which nothing listens.
     static std::string refusingBaseURL();
+    // A whole response, for a raw reply.
+    static std::string response(int status, const std::string& reason, const std::string& body,
+                                const std::string& extraHeaders = "");
 
 private:
     void serve();
@@ -59,4 +68,4 @@ private:
     std::thread thread_;
 };
 
-} // namespace webtest
+} // namespace testsupport
