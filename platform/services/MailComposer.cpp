@@ -1,6 +1,8 @@
 #include "platform/services/MailComposer.h"
 #include "platform/services/SheetLayout.h"
 
+#include "platform/foundation/LocalizedStrings.h"
+
 #include "platform/ui/Application.h"
 #include "platform/ui/Canvas.h"
 
@@ -64,10 +66,10 @@ void MailComposeViewController::loadView() {
         Rect{std::round((screen.width - width) / 2), std::round((screen.height - height) / 2.5), width, height},
         barStyle_);
     const Color ink = barInk(barStyle_);
-    card->addSubview(makeSheetLabel({80, 0, width - 160, kBarHeight}, "New Message", Font{17, true},
+    card->addSubview(makeSheetLabel({80, 0, width - 160, kBarHeight}, localizedString("New Message"), Font{17, true},
                                     barStyle_ == BarStyle::Black ? Color::white() : kInk, TextAlignment::Center));
 
-    auto button = [&](Rect frame, const char* title, const char* id, bool bold) {
+    auto button = [&](Rect frame, const std::string& title, const char* id, bool bold) {
         auto b = std::make_shared<Button>();
         b->setFrame(frame);
         b->setIdentifier(id);
@@ -79,26 +81,33 @@ void MailComposeViewController::loadView() {
     };
     const auto self = std::static_pointer_cast<MailComposeViewController>(shared_from_this());
     const std::weak_ptr<MailComposeViewController> weak = self;
-    button({6, 7, 72, 30}, "Cancel", "mailCancelButton", false)->addTouchUpInside([weak](Button&) {
+    button({6, 7, 72, 30}, localizedString("Cancel"), "mailCancelButton", false)->addTouchUpInside([weak](Button&) {
         if (const auto composer = weak.lock()) composer->cancel();
     });
-    button({width - 78, 7, 72, 30}, "Send", "mailSendButton", true)->addTouchUpInside([weak](Button&) {
+    button({width - 78, 7, 72, 30}, localizedString("Send"), "mailSendButton", true)->addTouchUpInside([weak](Button&) {
         if (const auto composer = weak.lock()) composer->send();
     });
 
-    card->addSubview(makeSheetLabel({16, 56, 40, 22}, "To:", Font{15, false}, kGrey));
+    // Field names shrink rather than run into their values in longer languages.
+    auto fieldName = [&](Rect frame, const char* english) {
+        auto label = makeSheetLabel(frame, localizedString(english), Font{15, false}, kGrey);
+        label->setAdjustsFontSizeToFitWidth(true);
+        label->setMinimumFontSize(9);
+        card->addSubview(label);
+    };
+    fieldName({16, 56, 40, 22}, "To:");
     auto to = makeSheetLabel({56, 56, width - 72, 22}, joined(draft_.toRecipients), Font{15, false}, kInk);
     to->setIdentifier("mailToLabel");
     to->setAdjustsFontSizeToFitWidth(true);
     to->setMinimumFontSize(9);
     card->addSubview(to);
     card->addSubview(makeRule(86, width));
-    card->addSubview(makeSheetLabel({16, 94, 64, 22}, "Subject:", Font{15, false}, kGrey));
+    fieldName({16, 94, 64, 22}, "Subject:");
     auto subject = makeSheetLabel({80, 94, width - 96, 22}, draft_.subject, Font{15, true}, kInk);
     subject->setIdentifier("mailSubjectLabel");
     card->addSubview(subject);
     card->addSubview(makeRule(124, width));
-    auto note = makeSheetLabel({16, 132, width - 32, 36}, "Send opens your own mail program with this message.",
+    auto note = makeSheetLabel({16, 132, width - 32, 36}, localizedString("Send opens your own mail program with this message."),
                                Font{12, false}, kGrey, TextAlignment::Center);
     note->setNumberOfLines(2);
     card->addSubview(note);

@@ -1,6 +1,8 @@
 #include "StoreSheet.h"
 #include "SheetLayout.h"
 
+#include "platform/foundation/LocalizedStrings.h"
+
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Window.h"
 
@@ -37,6 +39,16 @@ std::shared_ptr<Button> makeButton(Rect frame, const std::string& title, const s
 
 } // namespace
 
+namespace {
+// Puts the pack's title and price into a translated sentence ("%1", "%2").
+std::string fillIn(std::string text, const std::string& first, const std::string& second) {
+    for (const auto& [mark, value] : {std::pair<std::string, const std::string&>{"%1", first}, {"%2", second}}) {
+        if (const auto at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), value);
+    }
+    return text;
+}
+} // namespace
+
 std::shared_ptr<StoreSheet> StoreSheet::make(const StoreProduct& product, Size window, Answer answer) {
     auto sheet = std::make_shared<StoreSheet>(Rect{0, 0, window.width, window.height});
     sheet->answer_ = std::move(answer);
@@ -47,22 +59,22 @@ std::shared_ptr<StoreSheet> StoreSheet::make(const StoreProduct& product, Size w
     auto panel = std::make_shared<SheetPanel>(
         Rect{(window.width - width) / 2, (window.height - height) / 2, width, height});
     const Color ink{0.1f, 0.1f, 0.12f, 1}, grey{0.42f, 0.42f, 0.46f, 1};
-    panel->addSubview(makeLabel({16, 16, width - 32, 24}, "Confirm Purchase", Font{17, true}, ink, 1));
+    panel->addSubview(makeLabel({16, 16, width - 32, 24}, localizedString("Confirm Purchase"), Font{17, true}, ink, 1));
     panel->addSubview(makeLabel({16, 46, width - 32, 44},
-                                "Do you want to buy one \u201c" + product.localizedTitle + "\u201d for " +
-                                    product.price + "?",
+                                fillIn(localizedString("Do you want to buy one \u201c%1\u201d for %2?"), product.localizedTitle,
+                                       product.price),
                                 Font{15, false}, ink, 2));
     auto price = makeLabel({16, 94, width - 32, 22}, product.price, Font{17, true}, ink, 1);
     price->setIdentifier("storePrice");
     panel->addSubview(price);
-    panel->addSubview(makeLabel({16, 118, width - 32, 18}, "Test store: nothing is charged.",
+    panel->addSubview(makeLabel({16, 118, width - 32, 18}, localizedString("Test store: nothing is charged."),
                                 Font{12, false}, grey, 1));
 
     std::weak_ptr<StoreSheet> weak = sheet;
     const double buttonY = height - 50, half = (width - 24 - 8) / 2;
-    auto cancel = makeButton({12, buttonY, half, 40}, "Cancel", "storeCancelButton", false);
+    auto cancel = makeButton({12, buttonY, half, 40}, localizedString("Cancel"), "storeCancelButton", false);
     cancel->addTouchUpInside([weak](Button&) { if (auto s = weak.lock()) s->answered(false); });
-    auto buy = makeButton({12 + half + 8, buttonY, half, 40}, "Buy", "storeBuyButton", true);
+    auto buy = makeButton({12 + half + 8, buttonY, half, 40}, localizedString("Buy"), "storeBuyButton", true);
     buy->addTouchUpInside([weak](Button&) { if (auto s = weak.lock()) s->answered(true); });
     panel->addSubview(cancel);
     panel->addSubview(buy);

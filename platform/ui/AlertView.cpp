@@ -84,8 +84,16 @@ struct AlertLayout {
 
 double lineHeight(const Font& font) { return std::ceil(font.size * 1.3); }
 
-AlertLayout computeLayout(const std::string& title, const std::string& message, int buttonCount, bool hasCancel,
-                          double width) {
+// Two buttons share a row only while both titles fit their half; otherwise they stack.
+bool titlesFitSideBySide(const std::vector<std::string>& titles, double halfWidth) {
+    for (const auto& t : titles)
+        if (TextMetrics::installed().measure(t, Font{16, true}).width > halfWidth - 12) return false;
+    return true;
+}
+
+AlertLayout computeLayout(const std::string& title, const std::string& message,
+                          const std::vector<std::string>& buttonTitles, bool hasCancel, double width) {
+    const int buttonCount = static_cast<int>(buttonTitles.size());
     AlertLayout out;
     const double textWidth = width - 2 * kPadding;
     double y = kPadding;
@@ -101,9 +109,10 @@ AlertLayout computeLayout(const std::string& title, const std::string& message, 
         return out;
     }
     out.buttons.resize(static_cast<std::size_t>(buttonCount));
-    if (buttonCount <= 2) {
+    const double rowWidth = (textWidth - (buttonCount - 1) * kButtonGap) / std::max(buttonCount, 1);
+    if (buttonCount == 1 || (buttonCount == 2 && titlesFitSideBySide(buttonTitles, rowWidth))) {
         // One row; with two buttons the first (the cancel button, if any) on the left.
-        const double w = (textWidth - (buttonCount - 1) * kButtonGap) / buttonCount;
+        const double w = rowWidth;
         for (int i = 0; i < buttonCount; ++i)
             out.buttons[static_cast<std::size_t>(i)] = {kPadding + i * (w + kButtonGap), y, w, kButtonHeight};
         y += kButtonHeight;
@@ -217,7 +226,7 @@ void AlertView::touchEnded(Point, bool) {}
 
 void AlertView::layoutIn(Size windowSize) {
     const double width = std::min(kWidth, std::max(0.0, windowSize.width - 20));
-    const AlertLayout layout = computeLayout(title_, message_, static_cast<int>(buttons_.size()), hasCancel_, width);
+    const AlertLayout layout = computeLayout(title_, message_, buttons_, hasCancel_, width);
     setFrame({std::round((windowSize.width - width) / 2), std::round((windowSize.height - layout.height) / 2), width,
               layout.height});
     for (int i = 0; i < static_cast<int>(buttons_.size()); ++i)
@@ -228,7 +237,7 @@ void AlertView::drawContent(Canvas& canvas, const Affine& toWindow, float alpha)
     const Rect b = bounds();
     canvas.fillRoundedRect(b, 10, toWindow, Color{1, 1, 1, 0.5f}, alpha);
     canvas.fillRoundedRect({1.5, 1.5, b.width - 3, b.height - 3}, 9, toWindow, kPanel, alpha);
-    const AlertLayout layout = computeLayout(title_, message_, static_cast<int>(buttons_.size()), hasCancel_, b.width);
+    const AlertLayout layout = computeLayout(title_, message_, buttons_, hasCancel_, b.width);
     auto drawLines = [&](const std::vector<std::string>& lines, const Rect& area, const Font& font) {
         const double h = lineHeight(font);
         for (std::size_t i = 0; i < lines.size(); ++i)
