@@ -22,7 +22,7 @@ packages=(
   nlohmann-json3-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-noto-color-emoji
-  clang python3 python3-pil
+  clang libclang-rt-14-dev python3 python3-pil
 )
 
 missing=()
