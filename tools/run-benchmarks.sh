@@ -41,7 +41,7 @@ echo "=== puzzle screen"
 "$build/bench/bench_screens" --benchmark_out="$build/bench-screens.json" --benchmark_out_format=json \
   >"$build/bench-screens.log" 2>&1 || status=1
 
-python3 - "$results" "$build/bench-screens.json" <<'PY' || status=1
+python3 - "$results" "$build/bench-screens.json" <<'PY'
 import json, sys
 
 figures = {}

@@ -98,13 +98,21 @@ std::optional<PixelBuffer> SdlImageCodec::decode(const std::filesystem::path& pa
         log("cannot decode " + path.string() + ": " + IMG_GetError());
         return std::nullopt;
     }
+    PixelBuffer out;
+    out.width = loaded->w;
+    out.height = loaded->h;
+    out.rgba.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) * 4);
+    // Converted straight into the buffer: a picture is decoded once per level, so the copy
+    // through a second surface would be paid every time.
+    if (!SDL_HasColorKey(loaded.get()) &&
+        SDL_ConvertPixels(out.width, out.height, loaded->format->format, loaded->pixels, loaded->pitch,
+                          SDL_PIXELFORMAT_RGBA32, out.rgba.data(), out.width * 4) == 0)
+        return out;
+    // A colour key (which only a surface conversion turns into alpha) or a palette, which
+    // SDL_ConvertPixels does not take, go through a converted surface.
     SurfacePtr rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
     if (!rgba) return std::nullopt;
-    PixelBuffer out;
-    out.width = rgba->w;
-    out.height = rgba->h;
     const std::size_t row = static_cast<std::size_t>(out.width) * 4;
-    out.rgba.resize(row * static_cast<std::size_t>(out.height));
     const auto* source = static_cast<const unsigned char*>(rgba->pixels);
     for (int y = 0; y < out.height; ++y)
         std::memcpy(out.rgba.data() + row * static_cast<std::size_t>(y), source + rgba->pitch * y, row);
