@@ -117,8 +117,13 @@ json Player::dump() {
 }
 
 bool Player::tapAll(const std::vector<int>& tags) {
-    for (int tag : tags)
-        if (send_("tap " + std::to_string(tag)) != "ok") return false;
+    for (int tag : tags) {
+        const std::string tap = "tap " + std::to_string(tag);
+        if (send_(tap) == "ok") continue;
+        // An alert that came up meanwhile (the rating prompt) covers the keys: answer it, go on.
+        if (dump().value("alerts", json::array()).empty() || send_("alert 0") != "ok" || send_(tap) != "ok")
+            return false;
+    }
     return true;
 }
 
