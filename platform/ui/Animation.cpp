@@ -50,6 +50,7 @@ struct PendingEnd {
     ~PendingEnd() {
         if (transaction->ended()) return;
         transaction->delegate.reset();
+        transaction->context.reset(); // a context is often one of the animated views
         transaction->didStop = {};
         transaction->completion = {};
     }
