@@ -13,16 +13,40 @@
 
 namespace platform {
 
-namespace {
-
-// An image's texture, valid only while the renderer that made it lives.
+// An image's textures, valid only while the renderer that made them lives: at the image's own
+// size (made when first needed), and at the size it was last drawn upright, if that differs.
 struct CachedTexture {
-    SDL_Texture* texture = nullptr;
     std::weak_ptr<int> owner;
+    bool opaque = false;
+    SDL_Texture* texture = nullptr;
+    SDL_Texture* sized = nullptr;
+    int sizedWidth = 0, sizedHeight = 0;
     ~CachedTexture() {
-        if (!owner.expired()) SDL_DestroyTexture(texture);
+        if (owner.expired()) return;
+        if (texture) SDL_DestroyTexture(texture);
+        if (sized) SDL_DestroyTexture(sized);
     }
 };
+
+namespace {
+
+// The largest side of a scaled copy; a bigger one is drawn from the image's own texture.
+constexpr int kMaxScaledSide = 4096;
+
+bool isOpaque(const PixelBuffer& pixels) {
+    for (std::size_t i = 3; i < pixels.rgba.size(); i += 4)
+        if (pixels.rgba[i] != 255) return false;
+    return true;
+}
+
+// An opaque image is copied without blending, which the software renderer does far faster.
+SDL_Texture* makeTexture(SDL_Renderer* renderer, const void* rgba, int width, int height, int pitch, bool opaque) {
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!texture) return nullptr;
+    SDL_UpdateTexture(texture, nullptr, rgba, pitch);
+    SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    return texture;
+}
 
 Uint8 byte(float unit) { return static_cast<Uint8>(std::lround(std::clamp(unit, 0.0f, 1.0f) * 255.0f)); }
 
@@ -86,21 +110,51 @@ SDL_Texture* RenderTarget::textTexture(const std::string& text, bool bold, int p
     return entry.texture;
 }
 
-SDL_Texture* RenderTarget::imageTexture(const Image& image) {
+std::shared_ptr<CachedTexture> RenderTarget::cacheOf(const Image& image) {
     if (auto cached = std::static_pointer_cast<CachedTexture>(image.backendCache);
         cached && cached->owner.lock() == identity_)
-        return cached->texture;
+        return cached;
     const PixelBuffer* pixels = image.pixels();
     if (!pixels || pixels->width <= 0 || pixels->height <= 0) return nullptr;
-    SDL_Texture* texture =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, pixels->width, pixels->height);
-    if (!texture) return nullptr;
-    SDL_UpdateTexture(texture, nullptr, pixels->rgba.data(), pixels->width * 4);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     auto entry = std::make_shared<CachedTexture>();
-    entry->texture = texture;
     entry->owner = identity_;
+    entry->opaque = isOpaque(*pixels);
     image.backendCache = entry;
+    return entry;
+}
+
+SDL_Texture* RenderTarget::imageTexture(const Image& image) {
+    const auto cached = cacheOf(image);
+    if (!cached) return nullptr;
+    if (!cached->texture) {
+        const PixelBuffer& pixels = *image.pixels();
+        cached->texture = makeTexture(renderer_, pixels.rgba.data(), pixels.width, pixels.height, pixels.width * 4,
+                                      cached->opaque);
+    }
+    return cached->texture;
+}
+
+SDL_Texture* RenderTarget::imageTexture(const Image& image, int width, int height) {
+    const auto cached = cacheOf(image);
+    if (!cached || width <= 0 || height <= 0 || width > kMaxScaledSide || height > kMaxScaledSide) return nullptr;
+    const PixelBuffer& pixels = *image.pixels();
+    if (width == pixels.width && height == pixels.height) return imageTexture(image);
+    if (cached->sized && cached->sizedWidth == width && cached->sizedHeight == height) return cached->sized;
+
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(pixels.rgba.data()),
+                                                             pixels.width, pixels.height, 32, pixels.width * 4,
+                                                             SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Texture* texture = nullptr;
+    if (source && scaled && SDL_SoftStretchLinear(source, nullptr, scaled, nullptr) == 0)
+        texture = makeTexture(renderer_, scaled->pixels, width, height, scaled->pitch, cached->opaque);
+    if (source) SDL_FreeSurface(source);
+    if (scaled) SDL_FreeSurface(scaled);
+    if (!texture) return nullptr;
+    if (cached->sized) SDL_DestroyTexture(cached->sized);
+    cached->sized = texture;
+    cached->sizedWidth = width;
+    cached->sizedHeight = height;
     return texture;
 }
 
@@ -169,9 +223,12 @@ void SdlCanvas::drawQuad(SDL_Texture* texture, const Rect& r, const Affine& toWi
     SDL_FRect dst{static_cast<float>(centre.x - w / 2), static_cast<float>(centre.y - h / 2),
                   static_cast<float>(w), static_cast<float>(h)};
     if (angle == 0 && !mirrored) {
-        // Upright quads start on whole pixels, which keeps text crisp.
+        // Upright quads cover whole pixels, which keeps text crisp and lets a texture made at
+        // the drawn size be copied without scaling.
         dst.x = std::round(dst.x);
         dst.y = std::round(dst.y);
+        dst.w = std::round(dst.w);
+        dst.h = std::round(dst.h);
     }
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
@@ -185,7 +242,13 @@ void SdlCanvas::drawQuad(SDL_Texture* texture, const Rect& r, const Affine& toWi
 }
 
 void SdlCanvas::drawImage(const Image& image, const Rect& r, const Affine& toWindow, float alpha) {
-    drawQuad(target_.imageTexture(image), r, toWindow, Color::white(), alpha);
+    SDL_Texture* texture = nullptr;
+    if (toWindow.b == 0 && toWindow.c == 0 && toWindow.a > 0 && toWindow.d > 0) {
+        const double width = std::round(r.width * toWindow.a * scale_), height = std::round(r.height * toWindow.d * scale_);
+        if (width >= 1 && height >= 1 && width <= kMaxScaledSide && height <= kMaxScaledSide)
+            texture = target_.imageTexture(image, static_cast<int>(width), static_cast<int>(height));
+    }
+    drawQuad(texture ? texture : target_.imageTexture(image), r, toWindow, Color::white(), alpha);
 }
 
 void SdlCanvas::drawText(const std::string& utf8, const Font& font, Color color, const Rect& r,

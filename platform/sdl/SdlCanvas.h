@@ -27,6 +27,10 @@ public:
     SDL_Texture* textTexture(const std::string& text, bool bold, int pixelSize, int& width, int& height);
     // The texture of `image`, kept in the image's backend cache.
     SDL_Texture* imageTexture(const class Image& image);
+    // The texture of `image` smoothly scaled to `width` x `height` pixels, kept (for the last
+    // size asked) beside it: an upright image is then copied pixel for pixel, where the
+    // software renderer would scale it again on every frame. Null when it cannot be made.
+    SDL_Texture* imageTexture(const class Image& image, int width, int height);
 
     static constexpr std::size_t kMaxCachedTexts = 2048;
 
@@ -40,6 +44,8 @@ private:
     // Alive exactly as long as the renderer: images' textures hold it weakly.
     std::shared_ptr<int> identity_ = std::make_shared<int>(0);
     std::map<std::tuple<std::string, bool, int>, TextEntry> texts_;
+
+    std::shared_ptr<struct CachedTexture> cacheOf(const class Image& image);
 };
 
 // A canvas over an SDL renderer: window points times `pixelScale` are pixels.
