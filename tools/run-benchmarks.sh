@@ -38,7 +38,9 @@ echo "=== cold start, $runs starts of each program"
 "${windowed[@]}" "$process" cold-start "$game" "$build/bench/bench_minimal_window" "$runs" >>"$results" \
   2>"$build/bench-cold-start.log" || status=1
 echo "=== puzzle screen"
-"$build/bench/bench_screens" --benchmark_out="$build/bench-screens.json" --benchmark_out_format=json \
+# Medians of five runs each: other work on the machine makes single runs jumpy.
+"$build/bench/bench_screens" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+  --benchmark_out="$build/bench-screens.json" --benchmark_out_format=json \
   >"$build/bench-screens.log" 2>&1 || status=1
 
 python3 - "$results" "$build/bench-screens.json" <<'PY'
@@ -51,9 +53,9 @@ for line in open(sys.argv[1]):
         figures[parts[1]] = (float(parts[2]), parts[3])
 try:
     for b in json.load(open(sys.argv[2]))["benchmarks"]:
-        name = b["name"].split("/")[0]
-        if not b.get("error_occurred"):
-            figures[name] = (b["real_time"], b["time_unit"])
+        if b.get("error_occurred") or b.get("aggregate_name", "median") != "median":
+            continue
+        figures[b["run_name"].split("/")[0]] = (b["real_time"], b["time_unit"])
 except (OSError, ValueError, KeyError):
     pass
 
