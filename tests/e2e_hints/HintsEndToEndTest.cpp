@@ -31,15 +31,7 @@ protected:
             TORVANTA_PROGRAM, std::vector<std::string>{"--headless", "--data-dir", dataDir.string(), "--device",
                                                        GetParam().device, "--lang", "en", "--script", "-"});
     }
-    void TearDown() override {
-        if (HasFailure() && session) {
-            const auto ended = session->finish();
-            ADD_FAILURE() << "the game's messages:\n" << ended.err.substr(ended.err.size() > 4000 ? ended.err.size() - 4000 : 0);
-        }
-        session.reset();
-        std::error_code ignored;
-        fs::remove_all(dataDir, ignored);
-    }
+    void TearDown() override { closeSession(session, dataDir, HasFailure()); }
 
     json state() { return session->dump(); }
     int savedCoins() { return json::parse(gamedump::readFile(dataDir / "preferences.json"))["totalcoins"]; }

@@ -29,15 +29,7 @@ protected:
             std::vector<std::string>{"--headless", "--data-dir", dataDir.string(), "--device", GetParam().device,
                                      "--lang", GetParam().language, "--script", "-"});
     }
-    void TearDown() override {
-        if (HasFailure() && session) {
-            const auto ended = session->finish();
-            ADD_FAILURE() << "the game's messages:\n" << ended.err.substr(ended.err.size() > 4000 ? ended.err.size() - 4000 : 0);
-        }
-        session.reset();
-        std::error_code ignored;
-        fs::remove_all(dataDir, ignored);
-    }
+    void TearDown() override { closeSession(session, dataDir, HasFailure()); }
 
     json prefs() { return json::parse(readFile(dataDir / "preferences.json")); }
     std::string topScreen() { return session->dump()["screens"].back().get<std::string>(); }

@@ -1,7 +1,10 @@
 #pragma once
 #include "tests/support/Subprocess.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,3 +30,17 @@ public:
 private:
     testsupport::RunningProgram program_;
 };
+
+// Ends a test's session and removes its data folder; after a failure the game's last messages
+// are added to the report.
+inline std::string lastMessages(ScriptSession& session) {
+    const auto ended = session.finish();
+    return ended.err.substr(ended.err.size() > 4000 ? ended.err.size() - 4000 : 0);
+}
+
+inline void closeSession(std::unique_ptr<ScriptSession>& session, const std::filesystem::path& dataDir, bool failed) {
+    if (failed && session) ADD_FAILURE() << "the game's messages:\n" << lastMessages(*session);
+    session.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(dataDir, ignored);
+}
