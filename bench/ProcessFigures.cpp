@@ -9,6 +9,7 @@
 //     process's only child, as the peak is read from the children's resource usage.
 #include "tests/crash/ScriptedPlay.h"
 #include "tests/support/Subprocess.h"
+#include "tests/support/TempDir.h"
 
 #include <algorithm>
 #include <chrono>
@@ -43,11 +44,7 @@ void figure(const std::string& name, double value, const std::string& unit) {
     std::fflush(stdout);
 }
 
-fs::path makeScratch() {
-    std::string pattern = (fs::temp_directory_path() / "torvanta-bench-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch folder");
-    return pattern;
-}
+fs::path makeScratch() { return testsupport::makeTempDir("torvanta-bench"); }
 
 struct Start {
     double ms = 0;   // from the spawn to "first frame" on standard error

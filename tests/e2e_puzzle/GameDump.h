@@ -3,6 +3,7 @@
 // answer lists and the preferences file.
 #include "platform/foundation/Bundle.h"
 #include "tests/support/DumpQuery.h"
+#include "tests/support/TempDir.h"
 
 #include <filesystem>
 #include <fstream>
@@ -42,11 +43,7 @@ inline std::vector<std::string> answerList(const std::string& resource) {
     throw std::runtime_error("no answer list " + resource);
 }
 
-inline std::filesystem::path makeDataDir(const std::string& prefix) {
-    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    return pattern;
-}
+inline std::filesystem::path makeDataDir(const std::string& prefix) { return testsupport::makeTempDir(prefix); }
 
 // The letter keys of a view tree (tags 17 to 23 and 26 to 33), in tree order.
 inline void collectKeys(const nlohmann::json& view, std::vector<Key>& keys) {
