@@ -87,12 +87,13 @@ void BM_PuzzleFrameWithKeysInFlight(benchmark::State& state) {
     }
     {
         platform::RenderTarget target(renderer, fonts);
-        const auto now = platform::RunLoop::main().now();
-        for (auto _ : state) {
-            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-            SDL_RenderClear(renderer);
-            platform::SdlCanvas canvas(target, scale);
-            window.drawWindow(canvas, now);
+        // Frames 16 ms apart while the keys fly, each drawing what changed since the one before
+        // as the window does; the first (the whole screen) is not counted.
+        const auto start = platform::RunLoop::main().now();
+        platform::drawFrame(target, window, scale, start);
+        for (int frame = 1; auto _ : state) {
+            platform::drawFrame(target, window, scale, start + 16 * frame);
+            frame = frame % 12 + 1;
         }
     }
     SDL_FreeSurface(surface);

@@ -3,8 +3,7 @@
 // It says "first frame" on standard error when that frame is presented, then ends.
 //
 // Usage: bench_minimal_window WIDTH HEIGHT     (window points; drawn at twice where it fits)
-#define SDL_MAIN_HANDLED
-#include <SDL.h>
+#include "platform/sdl/SoftwareRenderer.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +11,7 @@
 int main(int argc, char** argv) {
     const int w = argc > 2 ? std::atoi(argv[1]) : 320;
     const int h = argc > 2 ? std::atoi(argv[2]) : 568;
+    platform::useSoftwareRenderer();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "minimal window: %s\n", SDL_GetError());
         return 1;
@@ -21,9 +21,7 @@ int main(int argc, char** argv) {
     const int scale = (w * 2 <= usable.w && h * 2 <= usable.h) ? 2 : 1;
     SDL_Window* window = SDL_CreateWindow("Minimal", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w * scale,
                                           h * scale, SDL_WINDOW_SHOWN);
-    SDL_Renderer* renderer =
-        window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE) : nullptr;
-    if (window && !renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
     if (!renderer) {
         std::fprintf(stderr, "minimal window: %s\n", SDL_GetError());
         return 1;

@@ -3,6 +3,7 @@
 #include "SdlCanvas.h"
 #include "SdlImageCodec.h"
 #include "SdlText.h"
+#include "SoftwareRenderer.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/host/Host.h"
@@ -34,7 +35,6 @@ public:
 private:
     void handle(const SDL_Event& event);
     void touch(const SDL_MouseButtonEvent& button, bool down);
-    void draw(RenderTarget& target, const Window& window, double scale, Millis now);
     std::optional<PixelBuffer> readPixels(RenderTarget& target, int width, int height);
     std::optional<PixelBuffer> captureHeadless(const Window& window, Millis now);
 
@@ -76,6 +76,7 @@ bool SdlBackend::open(const LaunchOptions& options, std::string& error) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         return true;
     }
+    useSoftwareRenderer();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("SDL could not start its video: ") + SDL_GetError();
         return false;
@@ -92,8 +93,7 @@ bool SdlBackend::open(const LaunchOptions& options, std::string& error) {
         error = std::string("SDL could not open a window: ") + SDL_GetError();
         return false;
     }
-    SDL_Renderer* renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    if (!renderer) renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    SDL_Renderer* renderer = SDL_CreateRenderer(window_, -1, 0);
     if (!renderer) {
         error = std::string("SDL could not make a renderer: ") + SDL_GetError();
         return false;
@@ -143,7 +143,11 @@ void SdlBackend::handle(const SDL_Event& event) {
             if (!minimized_) sendBecomeActive(app);
             break;
         case SDL_WINDOWEVENT_EXPOSED:
-            if (const Window* window = Window::key()) present(*window, RunLoop::main().now());
+            // What the window showed may be gone: all of it is drawn again.
+            if (const Window* window = Window::key(); window && target_) {
+                drawFrame(*target_, *window, scale_, RunLoop::main().now(), FrameArea::Whole);
+                SDL_RenderPresent(target_->renderer());
+            }
             break;
         default: break;
         }
@@ -152,17 +156,9 @@ void SdlBackend::handle(const SDL_Event& event) {
     }
 }
 
-void SdlBackend::draw(RenderTarget& target, const Window& window, double scale, Millis now) {
-    SDL_Renderer* renderer = target.renderer();
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    SdlCanvas canvas(target, scale);
-    window.drawWindow(canvas, now);
-}
-
 void SdlBackend::present(const Window& window, Millis now) {
     if (!target_) return;
-    draw(*target_, window, scale_, now);
+    drawFrame(*target_, window, scale_, now);
     SDL_RenderPresent(target_->renderer());
 }
 
@@ -204,7 +200,7 @@ std::optional<PixelBuffer> SdlBackend::captureHeadless(const Window& window, Mil
         }
         offscreenTarget_ = std::make_unique<RenderTarget>(renderer, fonts_);
     }
-    draw(*offscreenTarget_, window, kCaptureScale, now);
+    drawFrame(*offscreenTarget_, window, kCaptureScale, now, FrameArea::Whole);
     return readPixels(*offscreenTarget_, w, h);
 }
 
@@ -219,13 +215,13 @@ std::optional<PixelBuffer> SdlBackend::capture(const Window& window, Millis now)
                                : nullptr;
     if (!texture) {
         // No offscreen target: what the window shows, at its own size.
-        draw(*target_, window, scale_, now);
+        drawFrame(*target_, window, scale_, now, FrameArea::Whole);
         int ww = 0, wh = 0;
         SDL_GetRendererOutputSize(renderer, &ww, &wh);
         return readPixels(*target_, ww, wh);
     }
     SDL_SetRenderTarget(renderer, texture);
-    draw(*target_, window, kCaptureScale, now);
+    drawFrame(*target_, window, kCaptureScale, now, FrameArea::Whole);
     auto pixels = readPixels(*target_, w, h);
     SDL_SetRenderTarget(renderer, nullptr);
     SDL_DestroyTexture(texture);

@@ -1,6 +1,8 @@
 #include "SdlCanvas.h"
 
 #include "platform/ui/Image.h"
+#include "platform/ui/DisplayList.h"
+#include "platform/ui/Window.h"
 
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
@@ -9,22 +11,29 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace platform {
+
+// A texture and the parts of it worth drawing: rectangles that are fully opaque (copied without
+// blending) or partly see-through (blended); fully transparent parts are left out.
+struct CoveredTexture {
+    SDL_Texture* texture = nullptr;
+    std::vector<TexturePart> parts;
+};
 
 // An image's textures, valid only while the renderer that made them lives: at the image's own
 // size (made when first needed), and at the size it was last drawn upright, if that differs.
 struct CachedTexture {
     std::weak_ptr<int> owner;
-    bool opaque = false;
-    SDL_Texture* texture = nullptr;
-    SDL_Texture* sized = nullptr;
+    CoveredTexture full;
+    CoveredTexture sized;
     int sizedWidth = 0, sizedHeight = 0;
     ~CachedTexture() {
         if (owner.expired()) return;
-        if (texture) SDL_DestroyTexture(texture);
-        if (sized) SDL_DestroyTexture(sized);
+        if (full.texture) SDL_DestroyTexture(full.texture);
+        if (sized.texture) SDL_DestroyTexture(sized.texture);
     }
 };
 
@@ -33,19 +42,73 @@ namespace {
 // The largest side of a scaled copy; a bigger one is drawn from the image's own texture.
 constexpr int kMaxScaledSide = 4096;
 
-bool isOpaque(const PixelBuffer& pixels) {
-    for (std::size_t i = 3; i < pixels.rgba.size(); i += 4)
-        if (pixels.rgba[i] != 255) return false;
-    return true;
+// The side of the square tiles an image is sorted into: small enough that a rounded frame's
+// corners and shadow cost little, large enough that a picture is a handful of copies.
+constexpr int kTile = 16;
+
+enum class Cover { Clear, Opaque, Mixed };
+
+Cover coverOf(const unsigned char* rgba, int pitch, int x, int y, int w, int h) {
+    bool clear = true, opaque = true;
+    for (int row = y; row < y + h; ++row) {
+        const unsigned char* alpha = rgba + static_cast<std::ptrdiff_t>(row) * pitch + static_cast<std::ptrdiff_t>(x) * 4 + 3;
+        for (int i = 0; i < w; ++i, alpha += 4) {
+            clear = clear && *alpha == 0;
+            opaque = opaque && *alpha == 255;
+        }
+        if (!clear && !opaque) return Cover::Mixed;
+    }
+    return clear ? Cover::Clear : opaque ? Cover::Opaque : Cover::Mixed;
 }
 
-// An opaque image is copied without blending, which the software renderer does far faster.
-SDL_Texture* makeTexture(SDL_Renderer* renderer, const void* rgba, int width, int height, int pitch, bool opaque) {
-    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
-    if (!texture) return nullptr;
-    SDL_UpdateTexture(texture, nullptr, rgba, pitch);
-    SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    return texture;
+} // namespace
+
+std::vector<TexturePart> partsOf(const unsigned char* rgba, int width, int height, int pitch) {
+    std::vector<TexturePart> done;
+    std::vector<TexturePart> open; // the previous tile row's parts, which may still grow downwards
+    for (int y = 0; y < height; y += kTile) {
+        const int h = std::min(kTile, height - y);
+        std::vector<TexturePart> row;
+        for (int x = 0; x < width; x += kTile) {
+            const int w = std::min(kTile, width - x);
+            const Cover cover = coverOf(rgba, pitch, x, y, w, h);
+            if (cover == Cover::Clear) continue;
+            const bool opaque = cover == Cover::Opaque;
+            if (!row.empty() && row.back().opaque == opaque && row.back().x + row.back().w == x) row.back().w += w;
+            else row.push_back({x, y, w, h, opaque});
+        }
+        std::vector<TexturePart> next;
+        for (const TexturePart& part : row) {
+            const auto above = std::find_if(open.begin(), open.end(), [&](const TexturePart& o) {
+                return o.w > 0 && o.x == part.x && o.w == part.w && o.opaque == part.opaque && o.y + o.h == y;
+            });
+            if (above == open.end()) {
+                next.push_back(part);
+                continue;
+            }
+            TexturePart grown = *above;
+            grown.h += h;
+            next.push_back(grown);
+            above->w = 0; // taken
+        }
+        for (const TexturePart& o : open)
+            if (o.w > 0) done.push_back(o);
+        open = std::move(next);
+    }
+    done.insert(done.end(), open.begin(), open.end());
+    return done;
+}
+
+namespace {
+
+CoveredTexture makeTexture(SDL_Renderer* renderer, const unsigned char* rgba, int width, int height, int pitch) {
+    CoveredTexture made;
+    made.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!made.texture) return made;
+    SDL_UpdateTexture(made.texture, nullptr, rgba, pitch);
+    SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
+    made.parts = partsOf(rgba, width, height, pitch);
+    return made;
 }
 
 Uint8 byte(float unit) { return static_cast<Uint8>(std::lround(std::clamp(unit, 0.0f, 1.0f) * 255.0f)); }
@@ -76,6 +139,8 @@ constexpr double kPi = 3.14159265358979323846;
 RenderTarget::RenderTarget(SDL_Renderer* renderer, std::shared_ptr<FontLibrary> fonts)
     : renderer_(renderer), fonts_(std::move(fonts)) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    keepsPixels_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0;
 }
 
 RenderTarget::~RenderTarget() {
@@ -118,44 +183,42 @@ std::shared_ptr<CachedTexture> RenderTarget::cacheOf(const Image& image) {
     if (!pixels || pixels->width <= 0 || pixels->height <= 0) return nullptr;
     auto entry = std::make_shared<CachedTexture>();
     entry->owner = identity_;
-    entry->opaque = isOpaque(*pixels);
     image.backendCache = entry;
     return entry;
 }
 
-SDL_Texture* RenderTarget::imageTexture(const Image& image) {
+const CoveredTexture* RenderTarget::imageTexture(const Image& image) {
     const auto cached = cacheOf(image);
     if (!cached) return nullptr;
-    if (!cached->texture) {
+    if (!cached->full.texture) {
         const PixelBuffer& pixels = *image.pixels();
-        cached->texture = makeTexture(renderer_, pixels.rgba.data(), pixels.width, pixels.height, pixels.width * 4,
-                                      cached->opaque);
+        cached->full = makeTexture(renderer_, pixels.rgba.data(), pixels.width, pixels.height, pixels.width * 4);
     }
-    return cached->texture;
+    return cached->full.texture ? &cached->full : nullptr;
 }
 
-SDL_Texture* RenderTarget::imageTexture(const Image& image, int width, int height) {
+const CoveredTexture* RenderTarget::imageTexture(const Image& image, int width, int height) {
     const auto cached = cacheOf(image);
     if (!cached || width <= 0 || height <= 0 || width > kMaxScaledSide || height > kMaxScaledSide) return nullptr;
     const PixelBuffer& pixels = *image.pixels();
     if (width == pixels.width && height == pixels.height) return imageTexture(image);
-    if (cached->sized && cached->sizedWidth == width && cached->sizedHeight == height) return cached->sized;
+    if (cached->sized.texture && cached->sizedWidth == width && cached->sizedHeight == height) return &cached->sized;
 
     SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(pixels.rgba.data()),
                                                              pixels.width, pixels.height, 32, pixels.width * 4,
                                                              SDL_PIXELFORMAT_RGBA32);
     SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Texture* texture = nullptr;
+    CoveredTexture made;
     if (source && scaled && SDL_SoftStretchLinear(source, nullptr, scaled, nullptr) == 0)
-        texture = makeTexture(renderer_, scaled->pixels, width, height, scaled->pitch, cached->opaque);
+        made = makeTexture(renderer_, static_cast<const unsigned char*>(scaled->pixels), width, height, scaled->pitch);
     if (source) SDL_FreeSurface(source);
     if (scaled) SDL_FreeSurface(scaled);
-    if (!texture) return nullptr;
-    if (cached->sized) SDL_DestroyTexture(cached->sized);
-    cached->sized = texture;
+    if (!made.texture) return nullptr;
+    if (cached->sized.texture) SDL_DestroyTexture(cached->sized.texture);
+    cached->sized = std::move(made);
     cached->sizedWidth = width;
     cached->sizedHeight = height;
-    return texture;
+    return &cached->sized;
 }
 
 Point SdlCanvas::toPixels(const Affine& toWindow, Point p) const {
@@ -232,6 +295,7 @@ void SdlCanvas::drawQuad(SDL_Texture* texture, const Rect& r, const Affine& toWi
     }
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     if (angle == 0 && !mirrored) {
         // The plain copy: the software renderer's rotating one costs far more even at no angle.
         SDL_RenderCopyF(target_.renderer(), texture, nullptr, &dst);
@@ -241,14 +305,43 @@ void SdlCanvas::drawQuad(SDL_Texture* texture, const Rect& r, const Affine& toWi
                       mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
 }
 
-void SdlCanvas::drawImage(const Image& image, const Rect& r, const Affine& toWindow, float alpha) {
-    SDL_Texture* texture = nullptr;
-    if (toWindow.b == 0 && toWindow.c == 0 && toWindow.a > 0 && toWindow.d > 0) {
-        const double width = std::round(r.width * toWindow.a * scale_), height = std::round(r.height * toWindow.d * scale_);
-        if (width >= 1 && height >= 1 && width <= kMaxScaledSide && height <= kMaxScaledSide)
-            texture = target_.imageTexture(image, static_cast<int>(width), static_cast<int>(height));
+void SdlCanvas::copyParts(const CoveredTexture& covered, int x, int y, Uint8 alpha) {
+    SDL_Renderer* renderer = target_.renderer();
+    SDL_SetTextureColorMod(covered.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(covered.texture, alpha);
+    // The opaque parts are copied without blending, which the software renderer does several
+    // times faster, then the see-through ones are blended; a faded image blends them all.
+    for (const bool opaquePass : {true, false}) {
+        SDL_SetTextureBlendMode(covered.texture,
+                                opaquePass && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        for (const TexturePart& part : covered.parts) {
+            if (part.opaque != opaquePass) continue;
+            const SDL_Rect from{part.x, part.y, part.w, part.h};
+            const SDL_Rect to{x + part.x, y + part.y, part.w, part.h};
+            SDL_RenderCopy(renderer, covered.texture, &from, &to);
+        }
     }
-    drawQuad(texture ? texture : target_.imageTexture(image), r, toWindow, Color::white(), alpha);
+}
+
+void SdlCanvas::drawImage(const Image& image, const Rect& r, const Affine& toWindow, float alpha) {
+    const Uint8 a = byte(alpha);
+    if (a == 0) return;
+    if (toWindow.b == 0 && toWindow.c == 0 && toWindow.a > 0 && toWindow.d > 0) {
+        // Upright: a texture made at the drawn size, copied pixel for pixel at whole pixels.
+        const double w = r.width * toWindow.a * scale_, h = r.height * toWindow.d * scale_;
+        const double width = std::round(w), height = std::round(h);
+        if (width >= 1 && height >= 1 && width <= kMaxScaledSide && height <= kMaxScaledSide) {
+            if (const CoveredTexture* sized =
+                    target_.imageTexture(image, static_cast<int>(width), static_cast<int>(height))) {
+                const Point centre = toPixels(toWindow, r.center());
+                copyParts(*sized, static_cast<int>(std::round(centre.x - w / 2)),
+                          static_cast<int>(std::round(centre.y - h / 2)), a);
+                return;
+            }
+        }
+    }
+    if (const CoveredTexture* full = target_.imageTexture(image))
+        drawQuad(full->texture, r, toWindow, Color::white(), alpha);
 }
 
 void SdlCanvas::drawText(const std::string& utf8, const Font& font, Color color, const Rect& r,
@@ -265,6 +358,40 @@ void SdlCanvas::drawText(const std::string& utf8, const Font& font, Color color,
     if (alignment == TextAlignment::Center) x = r.x + (r.width - w) / 2;
     else if (alignment == TextAlignment::Right) x = r.x + r.width - w;
     drawQuad(texture, {x, r.y + (r.height - h) / 2, w, h}, toWindow, color, alpha);
+}
+
+void drawFrame(RenderTarget& target, const Window& window, double pixelScale, Millis now, FrameArea area) {
+    auto frame = std::make_unique<DisplayList>(window.bounds());
+    window.drawWindow(*frame, now);
+    SDL_Renderer* renderer = target.renderer();
+    SdlCanvas canvas(target, pixelScale);
+    // The window paints its own background first; only a see-through one needs clearing, and
+    // then always all of it.
+    const bool opaque = window.backgroundColor().a >= 1;
+    std::optional<std::vector<Rect>> changes;
+    if (area == FrameArea::Changed && opaque && target.lastFrame(pixelScale))
+        changes = frame->changesSince(*target.lastFrame(pixelScale));
+    if (!changes) {
+        if (!opaque) {
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+            SDL_RenderClear(renderer);
+        }
+        frame->drawTo(canvas);
+    } else {
+        for (const Rect& changed : *changes) {
+            const int x0 = static_cast<int>(std::floor(changed.x * pixelScale));
+            const int y0 = static_cast<int>(std::floor(changed.y * pixelScale));
+            const int x1 = static_cast<int>(std::ceil((changed.x + changed.width) * pixelScale));
+            const int y1 = static_cast<int>(std::ceil((changed.y + changed.height) * pixelScale));
+            const SDL_Rect clip{x0, y0, x1 - x0, y1 - y0};
+            if (clip.w <= 0 || clip.h <= 0) continue;
+            SDL_RenderSetClipRect(renderer, &clip);
+            frame->drawTo(canvas, changed);
+        }
+        SDL_RenderSetClipRect(renderer, nullptr);
+    }
+    if (area == FrameArea::Changed) target.keepFrame(std::move(frame), pixelScale);
+    else target.keepFrame(nullptr, pixelScale);
 }
 
 } // namespace platform

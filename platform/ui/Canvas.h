@@ -12,6 +12,7 @@ enum class TextAlignment { Left, Center, Right };
 struct Font {
     double size = 17;
     bool bold = false;
+    bool operator==(const Font&) const = default;
 };
 
 // Text measurement, installed by the backend (SDL2_ttf); the null one estimates.

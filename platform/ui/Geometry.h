@@ -54,6 +54,7 @@ struct Transform {
 // (x' = a*x + c*y + tx, y' = b*x + d*y + ty).
 struct Affine {
     double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    bool operator==(const Affine&) const = default;
     Point apply(Point p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     // First `inner`, then this.
     Affine after(const Affine& inner) const {

@@ -3,6 +3,7 @@
 #include "platform/foundation/Bundle.h"
 
 #include <algorithm>
+#include <atomic>
 #include <array>
 #include <climits>
 #include <fstream>
@@ -181,6 +182,22 @@ const PixelBuffer* Image::pixels() const {
             pixels_ = codec->decode(path_);
     }
     return pixels_ ? &*pixels_ : nullptr;
+}
+
+std::uint64_t Image::nextSerial() {
+    static std::atomic<std::uint64_t> next{0};
+    return ++next;
+}
+
+bool Image::isOpaque() const {
+    if (!opaque_) {
+        const PixelBuffer* decoded = pixels();
+        bool opaque = decoded != nullptr;
+        if (decoded)
+            for (std::size_t i = 3; opaque && i < decoded->rgba.size(); i += 4) opaque = decoded->rgba[i] == 255;
+        opaque_ = opaque;
+    }
+    return *opaque_;
 }
 
 ImageCodec* ImageCodec::installed() { return installedCodec().get(); }

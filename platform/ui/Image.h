@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -25,21 +26,29 @@ public:
     static void clearCache();
 
     const std::string& name() const { return name_; }
+    // Unique to this image for the life of the process (an address can be reused, this cannot).
+    std::uint64_t serial() const { return serial_; }
     const std::filesystem::path& path() const { return path_; }
     int pixelWidth() const { return width_; }
     int pixelHeight() const { return height_; }
     // Decodes through the installed decoder; nothing when there is none or the file is bad.
     const PixelBuffer* pixels() const;
+    // Whether every pixel is fully opaque (decodes the image); false when it cannot be decoded.
+    bool isOpaque() const;
 
     // Backends keep their texture here.
     mutable std::shared_ptr<void> backendCache;
 
 private:
+    static std::uint64_t nextSerial();
+
+    std::uint64_t serial_ = nextSerial();
     std::string name_;
     std::filesystem::path path_;
     int width_ = 0, height_ = 0;
     mutable std::optional<PixelBuffer> pixels_;
     mutable bool decodeTried_ = false;
+    mutable std::optional<bool> opaque_;
 };
 
 // Decoding and encoding live in the backend (SDL2_image); the game code never sees them.
