@@ -21,10 +21,11 @@ namespace {
 using scriptedplay::keysToSpell;
 
 // The SDL decoder and text faces, installed once for the whole run as the game installs them,
-// and the smooth scaling the game's window draws with.
+// and the smooth scaling and decoding ahead the game's window draws with.
 void installSdlPieces() {
     static const auto backend = platform::makeSdlBackend(true);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    platform::Image::setDecodingAhead(true);
 }
 
 // The game launched on a fresh headless world, on the puzzle screen of level 1.

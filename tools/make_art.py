@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Draws the screen art (resources/images/*.png): bars, buttons, badges, frames, backgrounds,
+"""Draws the screen art (resources/images/*.png, the backgrounds *.jpg): bars, buttons, badges, frames, backgrounds,
 the hint panel, the coin shop and the rewards, all in one style: violet backgrounds, glossy
 rounded buttons, white icons. Each image is twice the phone point size of the frame it is
 shown in, or larger where the tablet frame needs it.
@@ -596,17 +596,17 @@ def background(w, h, top, bottom, glow_colour, seed, tiles=0):
     return im
 
 
-@art("bg-home.png", 768, 1100)
+@art("bg-home.jpg", 768, 1100)
 def bg_home(w, h):
     return background(w, h, "#4b2bb5", "#1a0b4a", "#b07cff", 1, tiles=18)
 
 
-@art("bg-puzzle.png", 768, 1100)
+@art("bg-puzzle.jpg", 768, 1100)
 def bg_puzzle(w, h):
     return background(w, h, "#3d2596", "#160a40", "#8f6bff", 2)
 
 
-@art("bg-complete.png", 768, 1100)
+@art("bg-complete.jpg", 768, 1100)
 def bg_complete(w, h):
     im = background(w, h, "#5a2bb0", "#1b0b4c", "#ffb86b", 3)
     big = im.resize((w * 2, h * 2))
@@ -614,7 +614,7 @@ def bg_complete(w, h):
     return ak.downsample(big, (w, h))
 
 
-@art("bg-shop.png", 768, 1100)
+@art("bg-shop.jpg", 768, 1100)
 def bg_shop(w, h):
     return background(w, h, "#29308f", "#0d0f3d", "#ffd36b", 4)
 
@@ -777,7 +777,12 @@ def main(names):
     for name, (w, h, draw) in ART.items():
         if names and name not in names:
             continue
-        draw(w, h).save(OUT / name, optimize=True)
+        im = draw(w, h)
+        if name.endswith(".jpg"):
+            # Opaque full-screen art is JPEG: it decodes several times faster than PNG.
+            im.convert("RGB").save(OUT / name, quality=90, optimize=True)
+        else:
+            im.save(OUT / name, optimize=True)
 
 
 if __name__ == "__main__":

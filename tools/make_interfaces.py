@@ -63,7 +63,7 @@ def home(tablet):
     if tablet:
         # The phone's layout at 2.1 times its size, from below the taller bar down to the foot.
         return root(TABLET, [
-            image((0, 0, 768, 1004), "bg-home.png", id="homeBackground"),
+            image((0, 0, 768, 1004), "bg-home.jpg", id="homeBackground"),
             image((82, 122, 604, 103), "logo.png", id="logo"),
             image((195, 244, 378, 227), "home-hero.png", id="hero"),
             button((153, 500, 462, 130), "Play", 52, "button-play.png", room=226, outlet="playButton_qmo",
@@ -73,7 +73,7 @@ def home(tablet):
         ])
     return root(PHONE, [
         # 548 high, so the tall phone's extra 88 points are covered too.
-        image((0, 0, 320, 548), "bg-home.png", id="homeBackground"),
+        image((0, 0, 320, 548), "bg-home.jpg", id="homeBackground"),
         image((16, 56, 288, 49), "logo.png", id="logo"),
         image((70, 114, 180, 108), "home-hero.png", id="hero"),
         button((50, 236, 220, 62), "Play", 25, "button-play.png", room=108, outlet="playButton_qmo",
@@ -109,7 +109,7 @@ def puzzle(tablet):
              for i, (outlet, title, art) in enumerate(HINTS)] + [
             button((95, 392, 130, 40), "Cancel", 16, "button-red.png", outlet="cancelButton", action="cancel1:")]
     return root(size, [
-        image((0, 0, *size), "bg-puzzle.png", outlet="background"),
+        image((0, 0, *size), "bg-puzzle.jpg", outlet="background"),
         *hints,
         wrong,
         {"class": "View", "frame": [0, 0, *size], "background": "#0e0730eb", "outlet": "takehintview",
@@ -137,7 +137,7 @@ def complete(tablet):
     if tablet:
         letters = [label((361, 500, 46, 56), "", 40, tag=300 + k) for k in range(12)]
         return root(TABLET, [
-            image((0, 0, 768, 1004), "bg-complete.png", outlet="background"),
+            image((0, 0, 768, 1004), "bg-complete.jpg", outlet="background"),
             image((164, 50, 440, 94), "ribbon.png", id="levelRibbon"),
             label((204, 58, 360, 62), "", 34, outlet="challengefriendlabel", minFontSize=20),
             label((0, 220, 768, 50), "The word was", 30, "#ffe7a3", outlet="thewordwas", minFontSize=18,
@@ -150,7 +150,7 @@ def complete(tablet):
         ])
     letters = [label((149, 250, 22, 26), "", 20, tag=300 + k) for k in range(12)]
     return root(PHONE, [
-        image((0, 0, 320, 460), "bg-complete.png", outlet="background"),
+        image((0, 0, 320, 460), "bg-complete.jpg", outlet="background"),
         image((30, 20, 260, 56), "ribbon.png", id="levelRibbon"),
         label((44, 24, 232, 40), "", 20, outlet="challengefriendlabel", minFontSize=12),
         label((0, 92, 320, 30), "The word was", 17, "#ffe7a3", outlet="thewordwas", minFontSize=11,
@@ -188,7 +188,7 @@ def shop(tablet):
              for i, (outlet, amount, price) in enumerate(PACKS)]
     size = TABLET if tablet else PHONE
     return root(size, [
-        image((0, 0, *size), "bg-shop.png", outlet="BackgroundImage"),
+        image((0, 0, *size), "bg-shop.jpg", outlet="BackgroundImage"),
         image(d["title"], "shop-title.png", outlet="TitleImage",
               subviews=[label(d["heading"], "Get more coins", d["heading_font"], minFontSize=d["heading_font"] * 0.6,
                               id="shopTitle")]),

@@ -13,6 +13,8 @@
 
 #include <iostream>
 
+#include <malloc.h>
+
 namespace platform {
 
 namespace {
@@ -135,6 +137,11 @@ int runWorld(const LaunchOptions& options, const std::function<std::shared_ptr<A
 
 int runApplication(int argc, char** argv, std::function<std::shared_ptr<ApplicationDelegate>()> makeDelegate,
                    BackendFactory makeBackend) {
+#ifdef __GLIBC__
+    // Images are decoded on threads of their own. With an allocation arena per thread, glibc
+    // keeps what each thread freed apart and the process grows by megabytes; one arena does.
+    mallopt(M_ARENA_MAX, 1);
+#endif
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     std::string error;
     const auto options = parseCommandLine(args, error);

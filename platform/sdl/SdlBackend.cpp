@@ -82,6 +82,7 @@ bool SdlBackend::open(const LaunchOptions& options, std::string& error) {
         return false;
     }
     videoStarted_ = true;
+    Image::setDecodingAhead(true);
     const Rect points = pointBounds(options.device);
     const int w = static_cast<int>(points.width), h = static_cast<int>(points.height);
     SDL_Rect usable{0, 0, INT_MAX, INT_MAX};

@@ -30,6 +30,7 @@ struct CachedTexture {
     CoveredTexture full;
     CoveredTexture sized;
     int sizedWidth = 0, sizedHeight = 0;
+    bool resizes = false; // drawn at more than one size
     ~CachedTexture() {
         if (owner.expired()) return;
         if (full.texture) SDL_DestroyTexture(full.texture);
@@ -41,6 +42,8 @@ namespace {
 
 // The largest side of a scaled copy; a bigger one is drawn from the image's own texture.
 constexpr int kMaxScaledSide = 4096;
+// Decoded images of this many bytes or more are let go once their texture is made.
+constexpr std::size_t kReleasePixelsFrom = 256 * 1024;
 
 // The side of the square tiles an image is sorted into: small enough that a rounded frame's
 // corners and shadow cost little, large enough that a picture is a handful of copies.
@@ -198,14 +201,18 @@ const CoveredTexture* RenderTarget::imageTexture(const Image& image) {
 }
 
 const CoveredTexture* RenderTarget::imageTexture(const Image& image, int width, int height) {
+    if (width <= 0 || height <= 0 || width > kMaxScaledSide || height > kMaxScaledSide) return nullptr;
     const auto cached = cacheOf(image);
-    if (!cached || width <= 0 || height <= 0 || width > kMaxScaledSide || height > kMaxScaledSide) return nullptr;
-    const PixelBuffer& pixels = *image.pixels();
-    if (width == pixels.width && height == pixels.height) return imageTexture(image);
+    if (!cached) return nullptr;
+    if (width == image.pixelWidth() && height == image.pixelHeight()) return imageTexture(image);
     if (cached->sized.texture && cached->sizedWidth == width && cached->sizedHeight == height) return &cached->sized;
+    const PixelBuffer* pixels = image.pixels();
+    if (!pixels) return nullptr;
+    // Drawn at a second size: it may be animating, so its pixels are kept from now on.
+    if (cached->sized.texture) cached->resizes = true;
 
-    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(pixels.rgba.data()),
-                                                             pixels.width, pixels.height, 32, pixels.width * 4,
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(pixels->rgba.data()),
+                                                             pixels->width, pixels->height, 32, pixels->width * 4,
                                                              SDL_PIXELFORMAT_RGBA32);
     SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     CoveredTexture made;
@@ -218,6 +225,9 @@ const CoveredTexture* RenderTarget::imageTexture(const Image& image, int width, 
     cached->sized = std::move(made);
     cached->sizedWidth = width;
     cached->sizedHeight = height;
+    // A big image drawn at one size (a background, a picture frame) needs only this texture:
+    // its decoded pixels would double what it costs in memory.
+    if (!cached->resizes && !cached->full.texture && pixels->rgba.size() >= kReleasePixelsFrom) image.releasePixels();
     return &cached->sized;
 }
 

@@ -1,5 +1,6 @@
 #include "SdlImageCodec.h"
 
+#include "DirectDecoders.h"
 #include "platform/foundation/Log.h"
 
 #define SDL_MAIN_HANDLED
@@ -8,6 +9,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <png.h>
 #include <memory>
 
 namespace platform {
@@ -85,6 +89,33 @@ std::optional<std::vector<unsigned char>> encode(const PixelBuffer& pixels, Save
     return std::move(writer.bytes);
 }
 
+std::optional<std::vector<unsigned char>> readBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return bytes;
+}
+
+// Any other format SDL2_image knows.
+std::optional<PixelBuffer> decodeBySdl(const std::vector<unsigned char>& bytes, std::string& error) {
+    SurfacePtr loaded(IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1));
+    SurfacePtr rgba(loaded ? SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0) : nullptr);
+    if (!rgba) {
+        error = IMG_GetError();
+        return std::nullopt;
+    }
+    PixelBuffer out;
+    out.width = rgba->w;
+    out.height = rgba->h;
+    const std::size_t row = static_cast<std::size_t>(out.width) * 4;
+    out.rgba.resize(row * static_cast<std::size_t>(out.height));
+    const auto* source = static_cast<const unsigned char*>(rgba->pixels);
+    for (int y = 0; y < out.height; ++y)
+        std::memcpy(out.rgba.data() + row * static_cast<std::size_t>(y), source + rgba->pitch * y, row);
+    return out;
+}
+
 } // namespace
 
 SdlImageCodec::SdlImageCodec() {
@@ -93,30 +124,21 @@ SdlImageCodec::SdlImageCodec() {
 }
 
 std::optional<PixelBuffer> SdlImageCodec::decode(const std::filesystem::path& path) {
-    SurfacePtr loaded(IMG_Load(path.c_str()));
-    if (!loaded) {
-        log("cannot decode " + path.string() + ": " + IMG_GetError());
+    std::string error;
+    auto decoded = decodeOnAnyThread(path, error);
+    if (!decoded) log("cannot decode " + path.string() + ": " + error);
+    return decoded;
+}
+
+std::optional<PixelBuffer> SdlImageCodec::decodeOnAnyThread(const std::filesystem::path& path, std::string& error) {
+    const auto bytes = readBytes(path);
+    if (!bytes) {
+        error = "cannot be read";
         return std::nullopt;
     }
-    PixelBuffer out;
-    out.width = loaded->w;
-    out.height = loaded->h;
-    out.rgba.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) * 4);
-    // Converted straight into the buffer: a picture is decoded once per level, so the copy
-    // through a second surface would be paid every time.
-    if (!SDL_HasColorKey(loaded.get()) &&
-        SDL_ConvertPixels(out.width, out.height, loaded->format->format, loaded->pixels, loaded->pitch,
-                          SDL_PIXELFORMAT_RGBA32, out.rgba.data(), out.width * 4) == 0)
-        return out;
-    // A colour key (which only a surface conversion turns into alpha) or a palette, which
-    // SDL_ConvertPixels does not take, go through a converted surface.
-    SurfacePtr rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
-    if (!rgba) return std::nullopt;
-    const std::size_t row = static_cast<std::size_t>(out.width) * 4;
-    const auto* source = static_cast<const unsigned char*>(rgba->pixels);
-    for (int y = 0; y < out.height; ++y)
-        std::memcpy(out.rgba.data() + row * static_cast<std::size_t>(y), source + rgba->pitch * y, row);
-    return out;
+    if (bytes->size() >= 2 && (*bytes)[0] == 0xFF && (*bytes)[1] == 0xD8) return decodeJpeg(*bytes, error);
+    if (bytes->size() >= 8 && png_sig_cmp(bytes->data(), 0, 8) == 0) return decodePng(*bytes, error);
+    return decodeBySdl(*bytes, error);
 }
 
 bool SdlImageCodec::savePng(const PixelBuffer& pixels, const std::filesystem::path& path) {

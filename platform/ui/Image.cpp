@@ -1,6 +1,7 @@
 #include "Image.h"
 
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Log.h"
 
 #include <algorithm>
 #include <atomic>
@@ -8,6 +9,7 @@
 #include <climits>
 #include <fstream>
 #include <map>
+#include <system_error>
 #include <utility>
 
 namespace platform {
@@ -24,6 +26,11 @@ std::map<CacheKey, std::shared_ptr<Image>>& imageCache() {
 std::shared_ptr<ImageCodec>& installedCodec() {
     static std::shared_ptr<ImageCodec> codec;
     return codec;
+}
+
+bool& decodingAhead() {
+    static bool on = false;
+    return on;
 }
 
 // Reads a file front to back without ever going past its end; every read is checked.
@@ -157,7 +164,24 @@ std::shared_ptr<Image> Image::fromFile(const std::filesystem::path& path) {
     image->path_ = path;
     image->width_ = size->first;
     image->height_ = size->second;
+    if (decodingAhead()) image->decodeAhead();
     return image;
+}
+
+void Image::setDecodingAhead(bool on) { decodingAhead() = on; }
+
+void Image::decodeAhead() {
+    std::shared_ptr<ImageCodec> codec = installedCodec();
+    if (!codec || !codec->decodesOnAnyThread() || path_.empty()) return;
+    try {
+        ahead_ = std::async(std::launch::async, [codec, path = path_] {
+            Decoded decoded;
+            decoded.pixels = codec->decodeOnAnyThread(path, decoded.error);
+            return decoded;
+        });
+    } catch (const std::system_error&) {
+        // No thread to spare: the image is decoded when first drawn.
+    }
 }
 
 std::shared_ptr<Image> Image::fromPixels(PixelBuffer pixels) {
@@ -176,6 +200,12 @@ std::shared_ptr<Image> Image::fromPixels(PixelBuffer pixels) {
 void Image::clearCache() { imageCache().clear(); }
 
 const PixelBuffer* Image::pixels() const {
+    if (!decodeTried_ && ahead_.valid()) {
+        decodeTried_ = true;
+        Decoded decoded = ahead_.get();
+        pixels_ = std::move(decoded.pixels);
+        if (!pixels_) log("cannot decode " + path_.string() + ": " + decoded.error);
+    }
     if (!decodeTried_) {
         decodeTried_ = true;
         if (ImageCodec* codec = ImageCodec::installed(); codec != nullptr && !path_.empty())
@@ -187,6 +217,12 @@ const PixelBuffer* Image::pixels() const {
 std::uint64_t Image::nextSerial() {
     static std::atomic<std::uint64_t> next{0};
     return ++next;
+}
+
+void Image::releasePixels() const {
+    if (path_.empty() || ahead_.valid()) return;
+    pixels_.reset();
+    decodeTried_ = false;
 }
 
 bool Image::isOpaque() const {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +25,11 @@ public:
     static std::shared_ptr<Image> fromFile(const std::filesystem::path& path);
     static std::shared_ptr<Image> fromPixels(PixelBuffer pixels);
     static void clearCache();
+    // While on, every image made from a file starts decoding at once on a thread of its own
+    // when the installed codec allows, so that a screen's pictures are decoded side by side
+    // while the screen is built; pixels() then waits for the result. A window turns it on;
+    // headless runs, which seldom draw, leave it off.
+    static void setDecodingAhead(bool on);
 
     const std::string& name() const { return name_; }
     // Unique to this image for the life of the process (an address can be reused, this cannot).
@@ -35,6 +41,9 @@ public:
     const PixelBuffer* pixels() const;
     // Whether every pixel is fully opaque (decodes the image); false when it cannot be decoded.
     bool isOpaque() const;
+    // Lets the decoded pixels go, for a backend that keeps what it needs of them; pixels()
+    // decodes the file again if they are asked for later. Images not made from a file keep them.
+    void releasePixels() const;
 
     // Backends keep their texture here.
     mutable std::shared_ptr<void> backendCache;
@@ -46,8 +55,15 @@ private:
     std::string name_;
     std::filesystem::path path_;
     int width_ = 0, height_ = 0;
+    void decodeAhead();
+
     mutable std::optional<PixelBuffer> pixels_;
     mutable bool decodeTried_ = false;
+    struct Decoded {
+        std::optional<PixelBuffer> pixels;
+        std::string error;
+    };
+    mutable std::future<Decoded> ahead_;
     mutable std::optional<bool> opaque_;
 };
 
@@ -56,6 +72,13 @@ class ImageCodec {
 public:
     virtual ~ImageCodec() = default;
     virtual std::optional<PixelBuffer> decode(const std::filesystem::path& path) = 0;
+    // Decoding that may run on any thread, beside others: it logs nothing and says what went
+    // wrong in `error`. Codecs that cannot do so leave the default, and decode when drawn.
+    virtual bool decodesOnAnyThread() const { return false; }
+    virtual std::optional<PixelBuffer> decodeOnAnyThread(const std::filesystem::path& path, std::string& error) {
+        error = "this codec decodes on the main thread only: " + path.string();
+        return std::nullopt;
+    }
     virtual bool savePng(const PixelBuffer& pixels, const std::filesystem::path& path) = 0;
     virtual std::optional<std::vector<unsigned char>> encodeJpeg(const PixelBuffer& pixels, int quality) = 0;
     virtual std::optional<std::vector<unsigned char>> encodePng(const PixelBuffer& pixels) = 0;

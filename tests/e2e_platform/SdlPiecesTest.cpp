@@ -80,6 +80,12 @@ TEST(SdlImageCodec, BadInputGivesNothingInsteadOfACrash) {
     std::ofstream(file) << "\x89PNG\r\n\x1a\n but then nothing sensible";
     EXPECT_FALSE(codec.decode(file));
     EXPECT_FALSE(codec.decode(file.string() + ".missing"));
+    // A JPEG that stops after its start, and one whose frame claims an absurd size.
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << "\xFF\xD8\xFF\xE0 nothing more";
+    EXPECT_FALSE(codec.decode(file));
+    const unsigned char huge[] = {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x0B, 8, 0xFF, 0xFF, 0xFF, 0xFF, 1, 1, 0x11, 0};
+    std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(huge), sizeof huge);
+    EXPECT_FALSE(codec.decode(file));
     fs::remove(file);
     EXPECT_FALSE(codec.savePng(checkerboard(4, 4), "/no/such/folder/x.png"));
     EXPECT_FALSE(codec.encodePng(PixelBuffer{4, 4, {}})) << "too few pixels for the size";

@@ -2,9 +2,12 @@
 #include "tests/support/TempDir.h"
 
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Log.h"
 #include "platform/ui/Image.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 using namespace platform;
 
@@ -144,6 +147,62 @@ TEST(ImagePixels, DecodesOnceThroughTheInstalledCodecAndChecksRawBuffers) {
     EXPECT_EQ(raw->pixels()->rgba.size(), 8u);
     EXPECT_EQ(Image::fromPixels({2, 2, std::vector<unsigned char>(8, 255)}), nullptr);
     EXPECT_EQ(Image::fromPixels({0, 0, {}}), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// Decoding ahead: a codec that may decode on any thread is started as the image is made, the
+// result is taken once, and a failure is logged on the main thread when the pixels are asked for.
+TEST(ImagePixels, DecodingAheadStartsAtOnceAndLogsFailuresOnTheMainThread) {
+    struct ThreadedCodec final : ImageCodec {
+        std::atomic<int> decodes{0};
+        std::optional<PixelBuffer> decode(const std::filesystem::path& path) override {
+            std::string error;
+            return decodeOnAnyThread(path, error);
+        }
+        bool decodesOnAnyThread() const override { return true; }
+        std::optional<PixelBuffer> decodeOnAnyThread(const std::filesystem::path& path, std::string& error) override {
+            ++decodes;
+            if (path.filename() == "bad.png") {
+                error = "broken on purpose";
+                return std::nullopt;
+            }
+            return PixelBuffer{1, 1, {9, 8, 7, 255}};
+        }
+        bool savePng(const PixelBuffer&, const std::filesystem::path&) override { return false; }
+        std::optional<std::vector<unsigned char>> encodeJpeg(const PixelBuffer&, int) override { return {}; }
+        std::optional<std::vector<unsigned char>> encodePng(const PixelBuffer&) override { return {}; }
+    };
+    testsupport::TempDir folder{"torvanta-ui-views"};
+    const auto good = writeFile(folder.path() / "good.png", pngHeader(1, 1));
+    const auto bad = writeFile(folder.path() / "bad.png", pngHeader(1, 1));
+    auto codec = std::make_shared<ThreadedCodec>();
+    ImageCodec::install(codec);
+    std::vector<std::string> logged;
+    setLogSink([&logged](const std::string& line) { logged.push_back(line); });
+    Image::setDecodingAhead(true);
+
+    const auto image = Image::fromFile(good);
+    const auto broken = Image::fromFile(bad);
+    ASSERT_NE(image->pixels(), nullptr);
+    EXPECT_EQ(image->pixels()->rgba, (std::vector<unsigned char>{9, 8, 7, 255}));
+    EXPECT_TRUE(image->isOpaque());
+    EXPECT_EQ(broken->pixels(), nullptr);
+    EXPECT_EQ(broken->pixels(), nullptr);
+    EXPECT_EQ(codec->decodes, 2);
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("broken on purpose"), std::string::npos);
+
+    // Let go, the pixels come back from the file when asked for again.
+    image->releasePixels();
+    ASSERT_NE(image->pixels(), nullptr);
+    EXPECT_EQ(codec->decodes, 3) << "decoded again, on this thread, by the main-thread path";
+
+    Image::setDecodingAhead(false);
+    setLogSink(nullptr);
+    ImageCodec::install(nullptr);
 }
 
 } // namespace
