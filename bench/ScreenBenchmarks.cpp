@@ -5,6 +5,7 @@
 #include "tests/crash/ScriptedPlay.h"
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/host/Host.h"
 #include "platform/host/WindowLoop.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlCanvas.h"
@@ -21,11 +22,12 @@ namespace {
 using scriptedplay::keysToSpell;
 
 // The SDL decoder and text faces, installed once for the whole run as the game installs them,
-// and the smooth scaling and decoding ahead the game's window draws with.
+// and the smooth scaling, decoding ahead and allocator settings the game's window runs with.
 void installSdlPieces() {
     static const auto backend = platform::makeSdlBackend(true);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     platform::Image::setDecodingAhead(true);
+    platform::tuneAllocator();
 }
 
 // The game launched on a fresh headless world, on the puzzle screen of level 1.

@@ -38,4 +38,7 @@ Rect pointBounds(DeviceKind device);
 int runApplication(int argc, char** argv, std::function<std::shared_ptr<ApplicationDelegate>()> makeDelegate,
                    BackendFactory makeBackend);
 
+// The memory allocator's settings the game runs with (runApplication sets them first).
+void tuneAllocator();
+
 } // namespace platform

@@ -135,13 +135,22 @@ int runWorld(const LaunchOptions& options, const std::function<std::shared_ptr<A
 
 } // namespace
 
-int runApplication(int argc, char** argv, std::function<std::shared_ptr<ApplicationDelegate>()> makeDelegate,
-                   BackendFactory makeBackend) {
+void tuneAllocator() {
 #ifdef __GLIBC__
     // Images are decoded on threads of their own. With an allocation arena per thread, glibc
     // keeps what each thread freed apart and the process grows by megabytes; one arena does.
     mallopt(M_ARENA_MAX, 1);
+    // A level's pictures (half a megabyte each, decoded anew every level) come from the heap
+    // and go back to it, where glibc would map and unmap them: the page faults of fresh
+    // mappings cost more than decoding them.
+    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 8 * 1024 * 1024);
 #endif
+}
+
+int runApplication(int argc, char** argv, std::function<std::shared_ptr<ApplicationDelegate>()> makeDelegate,
+                   BackendFactory makeBackend) {
+    tuneAllocator();
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     std::string error;
     const auto options = parseCommandLine(args, error);

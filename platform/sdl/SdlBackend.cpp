@@ -35,6 +35,9 @@ public:
 private:
     void handle(const SDL_Event& event);
     void touch(const SDL_MouseButtonEvent& button, bool down);
+    void forgetFrame() {
+        if (target_) target_->keepFrame(nullptr, scale_);
+    }
     std::optional<PixelBuffer> readPixels(RenderTarget& target, int width, int height);
     std::optional<PixelBuffer> captureHeadless(const Window& window, Millis now);
 
@@ -138,6 +141,13 @@ void SdlBackend::handle(const SDL_Event& event) {
         case SDL_WINDOWEVENT_RESTORED:
             if (minimized_) bringToForeground(app);
             minimized_ = false;
+            forgetFrame();
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            // The window's surface may be a new one: the next frame is drawn whole.
+            forgetFrame();
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST: sendResignActive(app); break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:

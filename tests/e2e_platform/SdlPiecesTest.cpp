@@ -4,6 +4,7 @@
 #include "platform/sdl/SdlImageCodec.h"
 #include "platform/sdl/SdlText.h"
 
+#include "platform/foundation/Bundle.h"
 #include "platform/ui/Image.h"
 
 #include <SDL.h>
@@ -89,6 +90,34 @@ TEST(SdlImageCodec, BadInputGivesNothingInsteadOfACrash) {
     fs::remove(file);
     EXPECT_FALSE(codec.savePng(checkerboard(4, 4), "/no/such/folder/x.png"));
     EXPECT_FALSE(codec.encodePng(PixelBuffer{4, 4, {}})) << "too few pixels for the size";
+}
+
+// The game's own art and pictures decoded on several threads at once come out as they do one
+// at a time on the main thread.
+TEST(SdlImageCodec, DecodesTheShippedImagesAlikeOnManyThreads) {
+    auto codec = std::make_shared<platform::SdlImageCodec>();
+    const fs::path root = platform::Bundle::defaultResourceRoot();
+    const std::vector<fs::path> files{root / "images" / "bg-puzzle.jpg", root / "images" / "frst-pic.png",
+                                      root / "images" / "logo.png",      root / "keys" / "a.png",
+                                      root / "pictures" / "cat1.jpg",     root / "pictures" / "cat2.jpg"};
+    platform::ImageCodec::install(codec);
+    platform::Image::setDecodingAhead(true);
+    std::vector<std::shared_ptr<platform::Image>> ahead;
+    for (int round = 0; round < 3; ++round)
+        for (const auto& file : files) ahead.push_back(platform::Image::fromFile(file));
+    platform::Image::setDecodingAhead(false);
+    for (std::size_t i = 0; i < ahead.size(); ++i) {
+        SCOPED_TRACE(files[i % files.size()].string());
+        ASSERT_NE(ahead[i], nullptr);
+        const auto once = codec->decode(files[i % files.size()]);
+        ASSERT_TRUE(once);
+        const PixelBuffer* pixels = ahead[i]->pixels();
+        ASSERT_NE(pixels, nullptr);
+        EXPECT_EQ(pixels->width, once->width);
+        EXPECT_EQ(pixels->height, once->height);
+        EXPECT_TRUE(pixels->rgba == once->rgba);
+    }
+    platform::ImageCodec::install(nullptr);
 }
 
 class SdlText : public ::testing::Test {
