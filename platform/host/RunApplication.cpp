@@ -137,7 +137,7 @@ int runWorld(const LaunchOptions& options, const std::function<std::shared_ptr<A
 
 void tuneAllocator() {
 #ifdef __GLIBC__
-    // Images are decoded on threads of their own. With an allocation arena per thread, glibc
+    // Images are decoded on background threads. With an allocation arena per thread, glibc
     // keeps what each thread freed apart and the process grows by megabytes; one arena does.
     mallopt(M_ARENA_MAX, 1);
     // A level's pictures (half a megabyte each, decoded anew every level) come from the heap

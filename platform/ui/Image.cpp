@@ -1,5 +1,6 @@
 #include "Image.h"
 
+#include "platform/foundation/BackgroundWork.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
 
@@ -9,7 +10,6 @@
 #include <climits>
 #include <fstream>
 #include <map>
-#include <system_error>
 #include <utility>
 
 namespace platform {
@@ -173,15 +173,11 @@ void Image::setDecodingAhead(bool on) { decodingAhead() = on; }
 void Image::decodeAhead() {
     std::shared_ptr<ImageCodec> codec = installedCodec();
     if (!codec || !codec->decodesOnAnyThread() || path_.empty()) return;
-    try {
-        ahead_ = std::async(std::launch::async, [codec, path = path_] {
-            Decoded decoded;
-            decoded.pixels = codec->decodeOnAnyThread(path, decoded.error);
-            return decoded;
-        });
-    } catch (const std::system_error&) {
-        // No thread to spare: the image is decoded when first drawn.
-    }
+    ahead_ = BackgroundWork::shared().submit([codec, path = path_] {
+        Decoded decoded;
+        decoded.pixels = codec->decodeOnAnyThread(path, decoded.error);
+        return decoded;
+    });
 }
 
 std::shared_ptr<Image> Image::fromPixels(PixelBuffer pixels) {

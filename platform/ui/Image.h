@@ -25,7 +25,7 @@ public:
     static std::shared_ptr<Image> fromFile(const std::filesystem::path& path);
     static std::shared_ptr<Image> fromPixels(PixelBuffer pixels);
     static void clearCache();
-    // While on, every image made from a file starts decoding at once on a thread of its own
+    // While on, every image made from a file starts decoding at once on a background thread
     // when the installed codec allows, so that a screen's pictures are decoded side by side
     // while the screen is built; pixels() then waits for the result. A window turns it on;
     // headless runs, which seldom draw, leave it off.

@@ -153,7 +153,9 @@ TEST(Shop, TallPhoneStretchesTheShopAndStepsThePackButtonsDown) {
         options.device = device;
         ShopWorld w(options);
         auto root = w.shop->view();
-        if (device != platform::DeviceKind::Tablet) EXPECT_EQ(root->frame().height, isTall ? 548 : 460);
+        if (device != platform::DeviceKind::Tablet) {
+            EXPECT_EQ(root->frame().height, isTall ? 548 : 460);
+        }
         EXPECT_EQ(root->viewWithIdentifier("BackgroundImage")->frame(), (Rect{0, 0, 320, isTall ? 548.0 : 460.0}));
         for (const Move& m : tall) {
             const Rect was = fileFrame(m.id);
