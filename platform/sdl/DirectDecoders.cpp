@@ -30,11 +30,11 @@ void jpegFailed(j_common_ptr info) {
 void jpegWarned(j_common_ptr, int) {} // corrupt-data warnings: libjpeg goes on with what it has
 
 // Only trivially destructible locals live here: a failure jumps back to the setjmp.
-bool readJpeg(jpeg_decompress_struct& info, JpegErrors& errors, const std::vector<unsigned char>& bytes,
+bool readJpeg(jpeg_decompress_struct& info, JpegErrors& errors, const std::string& bytes,
               PixelBuffer& out) {
     if (setjmp(errors.escape)) return false;
     jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&info, TRUE);
     if (info.image_width == 0 || info.image_height == 0 || info.image_width > kLargestSide ||
         info.image_height > kLargestSide) {
@@ -58,7 +58,7 @@ bool readJpeg(jpeg_decompress_struct& info, JpegErrors& errors, const std::vecto
 
 } // namespace
 
-std::optional<PixelBuffer> decodeJpeg(const std::vector<unsigned char>& bytes, std::string& error) {
+std::optional<PixelBuffer> decodeJpeg(const std::string& bytes, std::string& error) {
     jpeg_decompress_struct info{};
     JpegErrors errors{};
     info.err = jpeg_std_error(&errors.manager);
@@ -74,7 +74,7 @@ std::optional<PixelBuffer> decodeJpeg(const std::vector<unsigned char>& bytes, s
     return out;
 }
 
-std::optional<PixelBuffer> decodePng(const std::vector<unsigned char>& bytes, std::string& error) {
+std::optional<PixelBuffer> decodePng(const std::string& bytes, std::string& error) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {

@@ -239,7 +239,7 @@ Point SdlCanvas::toPixels(const Affine& toWindow, Point p) const {
 void SdlCanvas::fillRect(const Rect& r, const Affine& toWindow, Color color, float alpha) {
     const SDL_Color c = sdlColor(color, alpha);
     if (c.a == 0 || r.width <= 0 || r.height <= 0) return;
-    if (toWindow.b == 0 && toWindow.c == 0 && toWindow.a > 0 && toWindow.d > 0) {
+    if (toWindow.isUpright()) {
         // An upright rectangle is filled as one rectangle, and an opaque one without blending:
         // the software renderer fills a whole screen that way in a fraction of a millisecond,
         // where two blended triangles take several.
@@ -336,7 +336,7 @@ void SdlCanvas::copyParts(const CoveredTexture& covered, int x, int y, Uint8 alp
 void SdlCanvas::drawImage(const Image& image, const Rect& r, const Affine& toWindow, float alpha) {
     const Uint8 a = byte(alpha);
     if (a == 0) return;
-    if (toWindow.b == 0 && toWindow.c == 0 && toWindow.a > 0 && toWindow.d > 0) {
+    if (toWindow.isUpright()) {
         // Upright: a texture made at the drawn size, copied pixel for pixel at whole pixels.
         const double w = r.width * toWindow.a * scale_, h = r.height * toWindow.d * scale_;
         const double width = std::round(w), height = std::round(h);
@@ -364,10 +364,7 @@ void SdlCanvas::drawText(const std::string& utf8, const Font& font, Color color,
     if (!texture) return;
     const double perPixel = font.size / pixelSize; // view units per texture pixel
     const double w = width * perPixel, h = height * perPixel;
-    double x = r.x;
-    if (alignment == TextAlignment::Center) x = r.x + (r.width - w) / 2;
-    else if (alignment == TextAlignment::Right) x = r.x + r.width - w;
-    drawQuad(texture, {x, r.y + (r.height - h) / 2, w, h}, toWindow, color, alpha);
+    drawQuad(texture, {alignedLeft(r, w, alignment), r.y + (r.height - h) / 2, w, h}, toWindow, color, alpha);
 }
 
 void drawFrame(RenderTarget& target, const Window& window, double pixelScale, Millis now, FrameArea area) {

@@ -2,6 +2,7 @@
 
 #include "DirectDecoders.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Preferences.h"
 
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
@@ -9,10 +10,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <png.h>
 #include <memory>
+
+#include <png.h>
 
 namespace platform {
 
@@ -89,16 +89,8 @@ std::optional<std::vector<unsigned char>> encode(const PixelBuffer& pixels, Save
     return std::move(writer.bytes);
 }
 
-std::optional<std::vector<unsigned char>> readBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return bytes;
-}
-
 // Any other format SDL2_image knows.
-std::optional<PixelBuffer> decodeBySdl(const std::vector<unsigned char>& bytes, std::string& error) {
+std::optional<PixelBuffer> decodeBySdl(const std::string& bytes, std::string& error) {
     SurfacePtr loaded(IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1));
     SurfacePtr rgba(loaded ? SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0) : nullptr);
     if (!rgba) {
@@ -131,13 +123,14 @@ std::optional<PixelBuffer> SdlImageCodec::decode(const std::filesystem::path& pa
 }
 
 std::optional<PixelBuffer> SdlImageCodec::decodeOnAnyThread(const std::filesystem::path& path, std::string& error) {
-    const auto bytes = readBytes(path);
+    const auto bytes = readWholeFile(path);
     if (!bytes) {
         error = "cannot be read";
         return std::nullopt;
     }
-    if (bytes->size() >= 2 && (*bytes)[0] == 0xFF && (*bytes)[1] == 0xD8) return decodeJpeg(*bytes, error);
-    if (bytes->size() >= 8 && png_sig_cmp(bytes->data(), 0, 8) == 0) return decodePng(*bytes, error);
+    const auto* start = reinterpret_cast<const unsigned char*>(bytes->data());
+    if (bytes->size() >= 2 && start[0] == 0xFF && start[1] == 0xD8) return decodeJpeg(*bytes, error);
+    if (bytes->size() >= 8 && png_sig_cmp(start, 0, 8) == 0) return decodePng(*bytes, error);
     return decodeBySdl(*bytes, error);
 }
 

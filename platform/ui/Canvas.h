@@ -15,6 +15,16 @@ struct Font {
     bool operator==(const Font&) const = default;
 };
 
+// The left edge of text `width` wide aligned in `box`; text wider than the box reaches past it.
+inline double alignedLeft(const Rect& box, double width, TextAlignment alignment) {
+    switch (alignment) {
+    case TextAlignment::Center: return box.x + (box.width - width) / 2;
+    case TextAlignment::Right: return box.x + box.width - width;
+    case TextAlignment::Left: break;
+    }
+    return box.x;
+}
+
 // Text measurement, installed by the backend (SDL2_ttf); the null one estimates.
 class TextMetrics {
 public:

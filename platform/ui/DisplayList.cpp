@@ -41,8 +41,6 @@ Rect boundsOf(const Rect& r, const Affine& toWindow) {
     return {x0 - kSpill, y0 - kSpill, x1 - x0 + 2 * kSpill, y1 - y0 + 2 * kSpill};
 }
 
-bool isUpright(const Affine& t) { return t.b == 0 && t.c == 0 && t.a > 0 && t.d > 0; }
-
 // A step of `kind` over `r`, touching its box.
 DrawStep stepOf(DrawStep::Kind kind, const Rect& r, const Affine& toWindow, Color color, float alpha) {
     DrawStep step;
@@ -72,24 +70,20 @@ void DrawStep::drawTo(Canvas& canvas) const {
     }
 }
 
-void DisplayList::add(DrawStep step) {
-    if (step.coversWindow) {
-        // Only the last of these matters: everything before it is painted over.
+void DisplayList::add(DrawStep step, bool opaque) {
+    if (opaque && step.toWindow.isUpright()) {
         const Rect& w = window_;
         const Point from = step.toWindow.apply({step.rect.x, step.rect.y});
         const Point to = step.toWindow.apply({step.rect.x + step.rect.width, step.rect.y + step.rect.height});
-        step.coversWindow = isUpright(step.toWindow) && from.x <= w.x && from.y <= w.y && to.x >= w.x + w.width &&
-                            to.y >= w.y + w.height;
-        if (step.coversWindow) steps_.clear();
+        // A step that paints all of the window: everything before it is painted over.
+        if (from.x <= w.x && from.y <= w.y && to.x >= w.x + w.width && to.y >= w.y + w.height) steps_.clear();
     }
     steps_.push_back(std::move(step));
 }
 
 void DisplayList::fillRect(const Rect& r, const Affine& toWindow, Color color, float alpha) {
     if (isEmpty(r) || color.a * alpha <= 0) return;
-    DrawStep step = stepOf(DrawStep::Kind::Fill, r, toWindow, color, alpha);
-    step.coversWindow = color.a * alpha >= 1;
-    add(std::move(step));
+    add(stepOf(DrawStep::Kind::Fill, r, toWindow, color, alpha), color.a * alpha >= 1);
 }
 
 void DisplayList::drawImage(const Image& image, const Rect& r, const Affine& toWindow, float alpha) {
@@ -98,10 +92,9 @@ void DisplayList::drawImage(const Image& image, const Rect& r, const Affine& toW
     step.image = &image;
     step.imageSerial = image.serial();
     // Asking whether an image is opaque decodes it, so only ask of one as big as the window.
-    const Rect& w = window_;
-    step.coversWindow = alpha >= 1 && step.bounds.width >= w.width && step.bounds.height >= w.height &&
+    const bool opaque = alpha >= 1 && step.bounds.width >= window_.width && step.bounds.height >= window_.height &&
                         image.isOpaque();
-    add(std::move(step));
+    add(std::move(step), opaque);
 }
 
 void DisplayList::drawText(const std::string& utf8, const Font& font, Color color, const Rect& r,
@@ -110,11 +103,9 @@ void DisplayList::drawText(const std::string& utf8, const Font& font, Color colo
     // Text is drawn at its own width, aligned in its box and centred across it, so it can
     // reach past a box too small for it.
     const Size size = TextMetrics::installed().measure(utf8, font);
+    // A quarter of the line height more for accents above it and tails below.
     const double width = std::max(r.width, size.width), height = std::max(r.height, size.height * 1.25);
-    double x = r.x;
-    if (alignment == TextAlignment::Center) x = r.x + (r.width - width) / 2;
-    else if (alignment == TextAlignment::Right) x = r.x + r.width - width;
-    const Rect reach{x, r.y + (r.height - height) / 2, width, height};
+    const Rect reach{alignedLeft(r, width, alignment), r.y + (r.height - height) / 2, width, height};
     DrawStep step = stepOf(DrawStep::Kind::Text, r, toWindow, color, alpha);
     step.text = utf8;
     step.font = font;

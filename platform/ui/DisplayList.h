@@ -23,9 +23,8 @@ struct DrawStep {
     Font font;
     TextAlignment alignment = TextAlignment::Left;
     double radius = 0;
-    // The window points the step may touch, and whether it paints all of the window opaquely.
+    // The window points the step may touch.
     Rect bounds;
-    bool coversWindow = false;
 
     bool sameAs(const DrawStep& other) const;
     void drawTo(Canvas& canvas) const;
@@ -58,7 +57,8 @@ public:
     void drawTo(Canvas& canvas, const Rect& area) const;
 
 private:
-    void add(DrawStep step);
+    // Keeps `step`; one that is `opaque` and covers the window drops the steps before it.
+    void add(DrawStep step, bool opaque = false);
 
     Rect window_;
     std::vector<DrawStep> steps_;

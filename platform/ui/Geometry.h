@@ -68,6 +68,8 @@ struct Affine {
         return {d / det, -b / det, -c / det, a / det,
                 (c * ty - d * tx) / det, (b * tx - a * ty) / det};
     }
+    // Scales without turning or mirroring, so a rectangle stays an upright rectangle.
+    bool isUpright() const { return b == 0 && c == 0 && a > 0 && d > 0; }
     double scaleX() const { return std::hypot(a, b); }
     double scaleY() const { return std::hypot(c, d); }
     double angle() const { return std::atan2(b, a); }

@@ -50,13 +50,12 @@ public:
 
 private:
     static std::uint64_t nextSerial();
+    void decodeAhead();
 
     std::uint64_t serial_ = nextSerial();
     std::string name_;
     std::filesystem::path path_;
     int width_ = 0, height_ = 0;
-    void decodeAhead();
-
     mutable std::optional<PixelBuffer> pixels_;
     mutable bool decodeTried_ = false;
     struct Decoded {
