@@ -262,6 +262,16 @@ def icon(im, drawer, box, colour=WHITE, shadow=True, **kw):
     paint_icon(im, mask, colour, shadow)
 
 
+def middle(box):
+    return (box[0] + box[2]) / 2, (box[1] + box[3]) / 2
+
+
+def centred_icon(im, drawer, centre, side, **kw):
+    """An icon in the square of `side` around `centre`."""
+    x, y = centre
+    icon(im, drawer, (x - side / 2, y - side / 2, x + side / 2, y + side / 2), **kw)
+
+
 # ----- coins ------------------------------------------------------------------------------
 
 def coin(im, box, emboss=True):
@@ -340,8 +350,7 @@ def round_button(w, h, colours, drawer, scale=0.5, **kw):
     box = ((W - d) / 2, (H - d) / 2 - H * 0.02, (W + d) / 2, (H + d) / 2 - H * 0.02)
     face = glossy_disc(im, box, colours, outline=(max(2, d * 0.03), (255, 255, 255, 150)))
     fw = (face[2] - face[0]) * scale
-    cx, cy = (face[0] + face[2]) / 2, (face[1] + face[3]) / 2
-    icon(im, drawer, (cx - fw / 2, cy - fw / 2, cx + fw / 2, cy + fw / 2), **kw)
+    centred_icon(im, drawer, middle(face), fw, **kw)
     return finish(im, w, h)
 
 
@@ -377,7 +386,7 @@ def pill_with_icon(w, h, colours, drawer=None, badge=None, right=None):
         disc = (cx - d / 2, cy - d / 2, cx + d / 2, cy + d / 2)
         ak.fill(im, _ellipse(im.size, disc), (255, 255, 255, 60))
         s = d * 0.56
-        icon(im, drawer, (cx - s / 2, cy - s / 2, cx + s / 2, cy + s / 2))
+        centred_icon(im, drawer, (cx, cy), s)
     if right:
         right(im, face)
     return finish(im, w, h)
@@ -405,7 +414,7 @@ def invite_friend(w, h):
         s = fh * 0.42
         ak.fill(im, _ellipse(im.size, (cx - fh * 0.39, cy - fh * 0.39, cx + fh * 0.39, cy + fh * 0.39)),
                 (255, 255, 255, 60))
-        icon(im, draw_share, (cx - s / 2, cy - s / 2, cx + s / 2, cy + s / 2))
+        centred_icon(im, draw_share, (cx, cy), s)
     return pill_with_icon(w, h, BLUE, draw_people, right=hearts)
 
 
@@ -434,9 +443,7 @@ def home_button(w, h):
     face = glossy(im, (W * 0.04, H * 0.08, W * 0.96, H * 0.92), H * 0.3, VIOLET,
                   outline=(max(2, H * 0.035), (255, 255, 255, 140)))
     fh = face[3] - face[1]
-    cx, cy = (face[0] + face[2]) / 2, (face[1] + face[3]) / 2
-    s = fh * 0.66
-    icon(im, draw_house, (cx - s / 2, cy - s / 2, cx + s / 2, cy + s / 2))
+    centred_icon(im, draw_house, middle(face), fh * 0.66)
     return finish(im, w, h)
 
 
@@ -481,7 +488,7 @@ def title_button(w, h, colours, drawer=None):
         fh = face[3] - face[1]
         s = fh * 0.46
         cx, cy = face[0] + fh * 0.6, (face[1] + face[3]) / 2
-        icon(im, drawer, (cx - s / 2, cy - s / 2, cx + s / 2, cy + s / 2))
+        centred_icon(im, drawer, (cx, cy), s)
     return finish(im, w, h)
 
 
@@ -534,9 +541,8 @@ def wrong(w, h):
     face = glossy(im, (W * 0.02, H * 0.06, W * 0.98, H * 0.92), H * 0.38, RED,
                   outline=(max(2, H * 0.04), (255, 255, 255, 170)))
     fh = face[3] - face[1]
-    cx, cy = (face[0] + face[2]) / 2, (face[1] + face[3]) / 2
-    s = fh * 0.56
-    icon(im, draw_cross, (cx - s / 2, cy - s / 2, cx + s / 2, cy + s / 2))
+    cx, cy = middle(face)
+    centred_icon(im, draw_cross, (cx, cy), fh * 0.56)
     for side in (-1, 1):
         for i in range(3):
             x = cx + side * (fh * 0.75 + i * fh * 0.38)
@@ -559,7 +565,8 @@ def logo(w, h):
         t = ak.text_image(letter, round(tile * 0.62), "#ffffff", stroke=round(tile * 0.03),
                           stroke_colour=(60, 20, 90))
         t = t.crop(t.getbbox())
-        ak.paste_centred(im, t, ((face[0] + face[2]) / 2, (face[1] + face[3]) / 2 + tile * 0.02))
+        cx, cy = middle(face)
+        ak.paste_centred(im, t, (cx, cy + tile * 0.02))
     return finish(im, w, h)
 
 
